@@ -1,0 +1,118 @@
+#pragma once
+// A behaviour attached to a GameObject. The object owns its components; the engine calls
+// the hooks below in the order Engine.h documents. Hooks run on the main thread only.
+// Components are copyable by default (Instantiate of a live tree copies each component
+// with its copy constructor); Ref fields inside the copied tree are re-pointed at the
+// copies, raw pointers are not.
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+class Collision;
+
+class Component : public Object {
+public:
+    using Cloner = Component* (*)(const Component&);
+    Component() = default;
+    Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& t) const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    template <typename T> T* GetComponent() const;
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T> T* GetComponentInParent(bool includeInactive = false) const;
+    template <typename T> std::vector<T*> GetComponents() const;
+    template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    // Sequences owned by this component. Refused (empty handle, warning) while the
+    // object is inactive.
+    SequenceHandle StartSequence(Sequence seq);
+    void StopSequence(const SequenceHandle& h);
+    void StopAllSequences();
+    // Stops every sequence of this component except the one running this call (and
+    // the sequences it is nested in).
+    void StopAllSequencesExceptCurrent();
+    size_t RunningSequenceCount() const;
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    // Contacts, raised by the physics module.
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnTriggerStay(Collider*) {}
+    virtual void OnTriggerExit(Collider*) {}
+
+    // Lifecycle state, for the engine and for tests.
+    bool awoken() const { return awoken_; }
+    bool started() const { return started_; }
+
+protected:
+    // Hooks for subclasses that keep engine-side registrations (renderers, bodies):
+    // called when the component starts or stops taking part (active and enabled).
+    virtual void OnParticipationChanged(bool /*participating*/) {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class SequenceScheduler;
+    friend class Sequence;
+    void StopOwnedSequences();
+
+    GameObject* gameObject_ = nullptr;
+    Cloner cloner_ = nullptr;
+    int executionOrder_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool inBehaviourList_ = false;
+    std::vector<std::shared_ptr<detail::SeqState>> sequences_;
+};
+
+} // namespace engine
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+template <typename T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <typename T> T* Component::GetComponentInChildren(bool inc) const {
+    return gameObject_->GetComponentInChildren<T>(inc);
+}
+template <typename T> T* Component::GetComponentInParent(bool inc) const {
+    return gameObject_->GetComponentInParent<T>(inc);
+}
+template <typename T> std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
+template <typename T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
+    return gameObject_->GetComponentsInChildren<T>(inc);
+}
+} // namespace engine

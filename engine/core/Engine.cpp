@@ -1,0 +1,568 @@
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadDispatcher.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+Engine::Engine() {
+    if (g_current) Log::Warning("[Engine] a second engine replaces the running one");
+    g_current = this;
+    Time::S() = Time::State{};
+    MainThreadDispatcher::SetMainThread(std::this_thread::get_id());
+    persistent_.handle = -1;
+    persistent_.name = "DontDestroyOnLoad";
+    persistent_.persistent = true;
+    persistent_.isLoaded = true;
+    SceneData* s = CreateScene("Untitled", -1);
+    s->isLoaded = true;
+    activeSceneHandle = s->handle;
+}
+
+Engine::~Engine() {
+    // Everything goes, with its hooks, before the scheduler and the lists.
+    auto all = std::vector<GameObject*>();
+    for (GameObject* o : objects_raw())
+        if (o && !detail::ParentObject(o)) all.push_back(o);
+    for (GameObject* o : all) DestroyNow(o);
+    scheduler_.StopAll();
+    objects_.clear();
+    MainThreadDispatcher::Clear();
+    SceneManager::sceneLoaded.Clear();
+    SceneManager::sceneUnloaded.Clear();
+    SceneManager::activeSceneChanged.Clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+// ---- objects -------------------------------------------------------------------------------
+
+GameObject* Engine::NewObject(std::string name, Transform* parent, std::unique_ptr<Transform> t) {
+    auto* o = new GameObject();
+    o->name_ = std::move(name);
+    o->order_ = nextOrder_++;
+    if (!t) {
+        t = std::make_unique<Transform>();
+        t->cloner_ = &detail::CloneAs<Transform>;
+    }
+    Transform* tr = t.get();
+    tr->gameObject_ = o;
+    tr->awoken_ = tr->started_ = true;
+    o->transform_ = tr;
+    o->components_.push_back(std::move(t));
+    o->slot_ = objects_.size();
+    objects_.push_back(std::unique_ptr<GameObject>(o));
+    ++liveObjects_;
+    if (parent) {
+        tr->AttachTo(parent, -1);
+    } else {
+        o->scene_ = !buildScenes_.empty() && buildScenes_.back() ? buildScenes_.back() : ActiveSceneData();
+        if (o->scene_) o->scene_->roots.push_back(o);
+    }
+    if (buildDepth_ > 0) {
+        o->pendingBuild_ = true;
+        buildCreated_.push_back(o);
+    }
+    return o;
+}
+
+std::vector<GameObject*> Engine::objects_raw() const {
+    std::vector<GameObject*> v;
+    v.reserve(objects_.size());
+    for (auto& o : objects_) v.push_back(o.get());
+    return v;
+}
+
+size_t Engine::objectCount() const { return liveObjects_; }
+
+void Engine::ForEachObject(const std::function<bool(GameObject*)>& visit) const {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* o = objects_[i].get();
+        if (o && !o->destroying_ && !visit(o)) return;
+    }
+}
+
+void Engine::OnComponentAdded(Component* c, std::type_index type) {
+    auto it = executionOrder_.find(type);
+    c->executionOrder_ = it == executionOrder_.end() ? 0 : it->second;
+    if (!c->inBehaviourList_) {
+        c->inBehaviourList_ = true;
+        if (!behaviours_.empty() && behaviours_.back().order > c->executionOrder_) behavioursDirty_ = true;
+        behaviours_.push_back({c->executionOrder_, componentSeq_++, Ref<Component>(c)});
+    }
+    GameObject* o = c->gameObject_;
+    if (o->pendingBuild_ || !o->activeInHierarchy()) return;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+        if (c->markedForDestroy_ || !c->gameObject_) return;
+    }
+    if (c->enabled_ && !c->enabledCalled_) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+        c->OnParticipationChanged(true);
+    }
+    if (!c->started_ && !c->startQueued_) {
+        c->startQueued_ = true;
+        pendingStart_.push_back(Ref<Component>(c));
+    }
+}
+
+void Engine::Activate(GameObject* o) {
+    if (o->pendingBuild_ || o->destroying_) return;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (!c || c == o->transform_ || c->markedForDestroy_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+            // Awake may deactivate or destroy its own object.
+            if (c->markedForDestroy_ || !o->activeInHierarchy()) continue;
+        }
+        if (c->enabled_ && !c->enabledCalled_) {
+            c->enabledCalled_ = true;
+            c->OnEnable();
+            c->OnParticipationChanged(true);
+        }
+        if (!c->started_ && !c->startQueued_) {
+            c->startQueued_ = true;
+            pendingStart_.push_back(Ref<Component>(c));
+        }
+        if (!o->activeInHierarchy()) return;
+    }
+    auto kids = o->transform_->children();
+    for (Transform* t : kids) {
+        GameObject* k = t->gameObject();
+        if (k && k->activeSelf_ && o->activeInHierarchy()) Activate(k);
+    }
+}
+
+void Engine::Deactivate(GameObject* o) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (!c || c == o->transform_) continue;
+        c->StopOwnedSequences();
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+            c->OnParticipationChanged(false);
+        }
+    }
+    auto kids = o->transform_->children();
+    for (Transform* t : kids) {
+        GameObject* k = t->gameObject();
+        if (k && k->activeSelf_) Deactivate(k);
+    }
+}
+
+void Engine::ActivationChanged(GameObject* o, bool wasActive) {
+    if (o->pendingBuild_) return;
+    bool now = o->activeInHierarchy();
+    if (wasActive && !now) Deactivate(o);
+    else if (!wasActive && now) Activate(o);
+}
+
+void Engine::RootChanged(GameObject* o, SceneData* from, SceneData*) {
+    bool isRoot = o->transform_->parent() == nullptr;
+    if (o->scene_) {
+        auto& r = o->scene_->roots;
+        r.erase(std::remove(r.begin(), r.end(), o), r.end());
+        o->scene_ = nullptr;
+    }
+    if (isRoot) {
+        o->scene_ = from ? from : ActiveSceneData();
+        if (o->scene_) o->scene_->roots.push_back(o);
+    }
+}
+
+void Engine::MakePersistent(GameObject* o) {
+    if (o->transform_->parent()) {
+        Log::Warning("[Engine] DontDestroyOnLoad works on root objects; using the root of '" + o->name() + "'");
+        while (GameObject* p = detail::ParentObject(o)) o = p;
+    }
+    if (o->scene_ == &persistent_) return;
+    if (o->scene_) {
+        auto& r = o->scene_->roots;
+        r.erase(std::remove(r.begin(), r.end(), o), r.end());
+    }
+    o->scene_ = &persistent_;
+    persistent_.roots.push_back(o);
+}
+
+// ---- destruction ------------------------------------------------------------------------------
+
+void Engine::MarkDestroy(Object* obj, float delay) {
+    if (!obj || obj->markedForDestroy_) return;
+    if (dynamic_cast<Transform*>(obj)) {
+        Log::Warning("[Engine] a transform cannot be destroyed on its own; destroy its object");
+        return;
+    }
+    double due = -std::numeric_limits<double>::infinity();
+    if (delay > 0 && std::isfinite(delay)) {
+        due = Time::S().time + delay;
+    } else {
+        obj->markedForDestroy_ = true;
+    }
+    destroyQueue_.push_back({RefBase(obj), due});
+}
+
+void Engine::DestroyTree(GameObject* o) {
+    // Hooks first for the whole tree, then deletion, so OnDestroy may still look around.
+    auto kids = o->transform_->children();
+    for (Transform* t : kids)
+        if (GameObject* k = t->gameObject(); k && !k->destroying_) {
+            k->destroying_ = true;
+            DestroyTree(k);
+        }
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (!c || c == o->transform_) continue;
+        c->markedForDestroy_ = true;
+        c->StopOwnedSequences();
+        if (c->awoken_) {
+            c->awoken_ = false;
+            c->OnDestroy();
+        }
+    }
+}
+
+void Engine::DestroyNow(Object* obj) {
+    if (!obj) return;
+    if (auto* o = dynamic_cast<GameObject*>(obj)) {
+        if (o->destroying_) return;  // already going (a hook destroyed it again)
+        o->destroying_ = true;
+        o->markedForDestroy_ = true;
+        if (o->activeInHierarchy() && !o->pendingBuild_) Deactivate(o);
+        DestroyTree(o);
+        // Detach and delete the tree, children first.
+        std::function<void(GameObject*)> erase = [&](GameObject* g) {
+            auto kids = g->transform_->children();
+            for (Transform* t : kids) erase(t->gameObject());
+            if (g->scene_) {
+                auto& r = g->scene_->roots;
+                r.erase(std::remove(r.begin(), r.end(), g), r.end());
+                g->scene_ = nullptr;
+            }
+            g->transform_->DetachFromParent();
+            size_t slot = g->slot_;
+            if (slot < objects_.size() && objects_[slot].get() == g) {
+                objects_[slot].reset();
+                --liveObjects_;
+                needsCompact_ = true;
+            }
+        };
+        erase(o);
+        return;
+    }
+    auto* c = dynamic_cast<Component*>(obj);
+    if (!c || dynamic_cast<Transform*>(c)) return;
+    GameObject* o = c->gameObject_;
+    if (!o) return;
+    c->markedForDestroy_ = true;
+    c->StopOwnedSequences();
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+        c->OnParticipationChanged(false);
+    }
+    if (c->awoken_) {
+        c->awoken_ = false;
+        c->OnDestroy();
+    }
+    auto& v = o->components_;
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (it->get() == c) {
+            std::unique_ptr<Component> dying = std::move(*it);
+            v.erase(it);
+            break;
+        }
+}
+
+void Engine::ProcessDestroys() {
+    if (destroyQueue_.empty()) return;
+    double now = Time::S().time;
+    std::vector<PendingDestroy> due, keep;
+    for (auto& d : destroyQueue_) (d.due <= now ? due : keep).push_back(std::move(d));
+    destroyQueue_ = std::move(keep);
+    for (auto& d : due)
+        if (Object* o = d.ref.GetObject()) DestroyNow(o);
+}
+
+void Engine::Compact() {
+    if (!needsCompact_) return;
+    needsCompact_ = false;
+    size_t w = 0;
+    for (size_t r = 0; r < objects_.size(); ++r) {
+        if (!objects_[r]) continue;
+        if (w != r) objects_[w] = std::move(objects_[r]);
+        objects_[w]->slot_ = w;
+        ++w;
+    }
+    objects_.resize(w);
+}
+
+// ---- build scopes, clones, templates ----------------------------------------------------------
+
+void Engine::BeginBuild(SceneData* scene) {
+    ++buildDepth_;
+    buildScenes_.push_back(scene);
+}
+
+void Engine::EndBuild() {
+    if (buildDepth_ == 0) return;
+    buildScenes_.pop_back();
+    if (--buildDepth_ > 0) return;
+    auto created = std::move(buildCreated_);
+    buildCreated_.clear();
+    for (GameObject* o : created) o->pendingBuild_ = false;
+    // Each object wakes its own components; children are in the list themselves.
+    std::unordered_map<GameObject*, bool> inBuild;
+    for (GameObject* o : created) inBuild[o] = true;
+    for (GameObject* o : created) {
+        if (o->destroying_ || !o->activeInHierarchy()) continue;
+        GameObject* p = detail::ParentObject(o);
+        if (p && inBuild.count(p)) continue;  // woken with its parent below
+        Activate(o);
+    }
+}
+
+GameObject* Engine::CloneTree(const GameObject* original, Transform* parent, bool worldStays) {
+    detail::RefCloneContext ctx;
+    std::unordered_map<Object*, Object*> map;
+    detail::RefCloneContext* prevCtx = detail::g_refClone;
+    detail::g_refClone = &ctx;
+    BeginBuild(nullptr);
+    std::function<GameObject*(const GameObject*, Transform*)> clone = [&](const GameObject* src, Transform* into) {
+        std::unique_ptr<Transform> t(static_cast<Transform*>(src->transform_->cloner_(*src->transform_)));
+        Transform* tr = t.get();
+        GameObject* dst = NewObject(src->name_, into, std::move(t));
+        dst->tag_ = src->tag_;
+        dst->layer_ = src->layer_;
+        dst->activeSelf_ = src->activeSelf_;
+        map[const_cast<GameObject*>(src)] = dst;
+        map[src->transform_] = tr;
+        for (auto& c : src->components_) {
+            if (!c || c.get() == src->transform_) continue;
+            Component* copy = c->cloner_ ? c->cloner_(*c) : nullptr;
+            if (!copy) {
+                Log::Warning("[Engine] component of '" + src->name_ + "' cannot be copied; left out of the clone");
+                continue;
+            }
+            copy->gameObject_ = dst;
+            copy->cloner_ = c->cloner_;
+            dst->components_.push_back(std::unique_ptr<Component>(copy));
+            map[c.get()] = copy;
+            OnComponentAdded(copy, std::type_index(typeid(*copy)));
+        }
+        for (Transform* ch : src->transform_->children()) clone(ch->gameObject(), tr);
+        return dst;
+    };
+    GameObject* root = clone(original, nullptr);
+    detail::g_refClone = prevCtx;
+    for (RefBase* r : ctx.refs) {
+        auto it = map.find(r->GetObject());
+        if (it != map.end()) r->Reset(it->second);
+    }
+    root->name_ += "(Clone)";
+    Transform* rt = root->transform_;
+    if (parent) {
+        Vector3 wp = original->transform_->position();
+        Quaternion wq = original->transform_->rotation();
+        RootChanged(root, nullptr, nullptr);
+        if (root->scene_) {
+            auto& r = root->scene_->roots;
+            r.erase(std::remove(r.begin(), r.end(), root), r.end());
+            root->scene_ = nullptr;
+        }
+        rt->AttachTo(parent, -1);
+        if (worldStays) rt->SetPositionAndRotation(wp, wq);
+        else rt->MarkDirty();
+    } else {
+        rt->SetPositionAndRotation(original->transform_->position(), original->transform_->rotation());
+    }
+    EndBuild();
+    return root;
+}
+
+void Engine::RegisterTemplate(std::string name, TemplateFactory factory) { templates_[std::move(name)] = std::move(factory); }
+
+bool Engine::HasTemplate(std::string_view name) const { return templates_.find(name) != templates_.end(); }
+
+GameObject* Engine::BuildTemplate(std::string_view name, Transform* parent) {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) {
+        Log::Warning("[Engine] unknown template '" + std::string(name) + "'");
+        return nullptr;
+    }
+    BeginBuild(nullptr);
+    GameObject* g = it->second(parent);
+    if (g && parent && g->transform_->parent() != parent) g->transform_->SetParent(parent, false);
+    EndBuild();
+    return g;
+}
+
+// ---- hooks ---------------------------------------------------------------------------------------
+
+int Engine::AddHook(Phase phase, std::function<void()> fn) {
+    int id = nextHookId_++;
+    hooks_[static_cast<int>(phase)].push_back({id, std::move(fn)});
+    return id;
+}
+
+void Engine::RemoveHook(int id) {
+    for (auto& list : hooks_)
+        for (auto& h : list)
+            if (h.id == id) h.fn = nullptr;
+}
+
+void Engine::AddQuitHook(std::function<void()> fn) { quitHooks_.push_back(std::move(fn)); }
+
+void Engine::RunHooks(Phase p) {
+    auto& list = hooks_[static_cast<int>(p)];
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].fn) {
+            auto fn = list[i].fn;  // a hook may add hooks
+            fn();
+        }
+}
+
+// ---- the frame ---------------------------------------------------------------------------------
+
+void Engine::RunStarts() {
+    while (!pendingStart_.empty()) {
+        auto batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        bool ranAny = false;
+        std::vector<Ref<Component>> wait;
+        for (auto& r : batch) {
+            Component* c = r.get();
+            if (!c || c->started_) continue;
+            if (!c->isActiveAndEnabled() || !c->awoken_) {
+                wait.push_back(r);
+                continue;
+            }
+            c->started_ = true;
+            c->startQueued_ = false;
+            ranAny = true;
+            c->Start();
+        }
+        // Components made during these Starts start in this pass too.
+        wait.insert(wait.end(), pendingStart_.begin(), pendingStart_.end());
+        bool more = pendingStart_.size() > 0;
+        pendingStart_ = std::move(wait);
+        if (!more || !ranAny) break;
+    }
+}
+
+void Engine::RebuildBehaviourList() {
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
+                                     [](const BehaviourEntry& e) { return !e.ref; }),
+                      behaviours_.end());
+    std::stable_sort(behaviours_.begin(), behaviours_.end(), [](const BehaviourEntry& a, const BehaviourEntry& b) {
+        return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    });
+    behavioursDirty_ = false;
+    deadBehaviours_ = 0;
+}
+
+void Engine::RunBehaviours(void (Component::*hook)()) {
+    if (behavioursDirty_ || deadBehaviours_ > behaviours_.size() / 4 + 16) RebuildBehaviourList();
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = behaviours_[i].ref.get();
+        if (!c) {
+            ++deadBehaviours_;
+            continue;
+        }
+        if (!c->started_ || !c->enabled_ || c->gameObject_->destroying_) continue;
+        if (!c->gameObject_->activeInHierarchy()) continue;
+        (c->*hook)();
+    }
+}
+
+void Engine::FixedStep() {
+    Time::State& t = Time::S();
+    t.fixedTime += t.fixedDeltaTime;
+    t.inFixed = true;
+    RunStarts();
+    RunBehaviours(&Component::FixedUpdate);
+    RunHooks(Phase::FixedTweens);
+    RunHooks(Phase::Physics);
+    scheduler_.ResumeFixedStep();
+    t.inFixed = false;
+}
+
+void Engine::RunFrame(float unscaledDt) {
+    if (!std::isfinite(unscaledDt) || unscaledDt < 0) unscaledDt = 0;
+    Time::State& t = Time::S();
+    ++t.frameCount;
+    t.unscaledDeltaTime = unscaledDt;
+    t.unscaledTime += unscaledDt;
+    t.realtime += unscaledDt;
+    t.deltaTime = std::min(unscaledDt, t.maximumDeltaTime) * t.timeScale;
+    t.time += t.deltaTime;
+    t.smoothDeltaTime = t.frameCount == 1 ? t.deltaTime : t.smoothDeltaTime + (t.deltaTime - t.smoothDeltaTime) * 0.2f;
+
+    RunHooks(Phase::Input);
+
+    if (t.timeScale > 0) {
+        fixedAccumulator_ += t.deltaTime;
+        // A small tolerance so 0.02 s of frames add up to a step despite float rounding.
+        while (fixedAccumulator_ + 1e-7 >= t.fixedDeltaTime) {
+            fixedAccumulator_ -= t.fixedDeltaTime;
+            FixedStep();
+        }
+    }
+
+    MainThreadDispatcher::RunPending();
+    ProcessSceneOps();
+    RunStarts();
+    RunBehaviours(&Component::Update);
+    scheduler_.ResumeAfterUpdate(t.time, t.realtime, t.frameCount);
+    RunHooks(Phase::Tweens);
+    RunBehaviours(&Component::LateUpdate);
+    RunHooks(Phase::PostLateUpdate);
+    RunHooks(Phase::Render);
+    scheduler_.ResumeEndOfFrame();
+    RunHooks(Phase::EndOfFrame);
+    ProcessDestroys();
+    Compact();
+}
+
+void Engine::RunFrames(int frames, float fps) {
+    if (fps <= 0) fps = 60;
+    for (int i = 0; i < frames && !quitting_; ++i) RunFrame(1.0f / fps);
+}
+
+void Engine::RunSeconds(float seconds, float fps) {
+    if (fps <= 0) fps = 60;
+    RunFrames(static_cast<int>(std::ceil(seconds * fps - 1e-4)), fps);
+}
+
+void Engine::Quit() {
+    if (quitDone_) return;
+    quitting_ = true;
+    quitDone_ = true;
+    std::vector<Ref<Component>> all;
+    ForEachObject([&](GameObject* o) {
+        for (auto& c : o->components_)
+            if (c && c.get() != o->transform_ && c->awoken_) all.emplace_back(c.get());
+        return true;
+    });
+    for (auto& r : all)
+        if (Component* c = r.get()) c->OnApplicationQuit();
+    for (auto& h : quitHooks_)
+        if (h) h();
+}
+
+} // namespace engine

@@ -1,0 +1,175 @@
+#pragma once
+// The runtime: owns every object, the scenes, the sequence scheduler and the frame loop.
+// One Engine exists at a time (tests make one per case). Main thread only.
+//
+// Order of one frame (RunFrame), written once here:
+//   1. input: Input hooks (platform events, input state)
+//   2. fixed steps, while the scaled-time accumulator holds a step (capped by
+//      Time::maximumDeltaTime): pending Starts; FixedUpdate in execution order;
+//      FixedTweens hooks (physics-step tweens); Physics hooks (push transforms, wheel
+//      queries, one world step, contact and trigger callbacks); sequences waiting for
+//      the physics step. Time::deltaTime/time read the step inside.
+//   3. the main-thread dispatcher's queue
+//   4. scene operations (one load or unload advances)
+//   5. pending Starts, then Update in execution order
+//   6. sequences waiting for the next frame, for time or for a condition
+//   7. Tweens hooks (scaled and unscaled tweens)
+//   8. LateUpdate in execution order; PostLateUpdate hooks (audio, cameras)
+//   9. Render hooks
+//  10. sequences waiting for the end of the frame
+//  11. deferred destroys (Destroy calls, also delayed ones that came due)
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Sequence.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+struct SceneData {
+    int handle = 0;
+    std::string name;
+    int buildIndex = -1;
+    bool isLoaded = false;
+    bool unloading = false;
+    bool persistent = false;
+    std::vector<GameObject*> roots;
+};
+
+enum class Phase { Input, FixedTweens, Physics, Tweens, PostLateUpdate, Render, EndOfFrame, Count };
+
+using TemplateFactory = std::function<GameObject*(Transform* parent)>;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+
+    // One frame of `unscaledDt` seconds (virtual or measured).
+    void RunFrame(float unscaledDt);
+    // Headless runner: N frames, or T seconds, at a fixed frame rate.
+    void RunFrames(int frames, float fps = 60.0f);
+    void RunSeconds(float seconds, float fps = 60.0f);
+
+    // Calls OnApplicationQuit on every component (once), then quit hooks.
+    void Quit();
+    bool quitting() const { return quitting_; }
+
+    // Subsystems plug into the frame here; hooks run in the order they were added.
+    int AddHook(Phase phase, std::function<void()> fn);
+    void RemoveHook(int id);
+    // Run after OnApplicationQuit when the engine quits (prefs save, audio close).
+    void AddQuitHook(std::function<void()> fn);
+
+    // Lower runs first; applies to FixedUpdate, Update and LateUpdate. Default 0.
+    template <typename T> void SetExecutionOrder(int order) { executionOrder_[std::type_index(typeid(T))] = order; }
+
+    // Templates (prefabs).
+    void RegisterTemplate(std::string name, TemplateFactory factory);
+    bool HasTemplate(std::string_view name) const;
+    GameObject* BuildTemplate(std::string_view name, Transform* parent);
+
+    int targetFrameRate = 60;
+    SequenceScheduler& scheduler() { return scheduler_; }
+    size_t objectCount() const;
+
+    // While a build scope is open, new objects wait for their Awake/OnEnable until it
+    // closes, so factories can wire references first (scene loads, templates).
+    void BeginBuild(SceneData* scene);
+    void EndBuild();
+
+    // -- internals used by GameObject, Component, Transform and SceneManager --
+    GameObject* NewObject(std::string name, Transform* parent, std::unique_ptr<Transform> t);
+    void OnComponentAdded(Component* c, std::type_index type);
+    void ActivationChanged(GameObject* root, bool wasActive);
+    void MarkDestroy(Object* obj, float delay);
+    void DestroyNow(Object* obj);
+    void MakePersistent(GameObject* obj);
+    GameObject* CloneTree(const GameObject* original, Transform* parent, bool worldStays);
+    void ForEachObject(const std::function<bool(GameObject*)>& visit) const;
+    SceneData* ActiveSceneData() const;
+    SceneData* SceneByHandle(int handle) const;
+    std::vector<SceneData*> LoadedScenes() const;
+    SceneData* persistentScene() { return &persistent_; }
+    void RootChanged(GameObject* obj, SceneData* from, SceneData* to);
+
+    struct BuildEntry {
+        std::string name;
+        SceneFactory factory;
+    };
+    std::vector<BuildEntry> buildList;
+    std::vector<AsyncOperationPtr> sceneOps;
+    int activeSceneHandle = 0;
+    SceneData* CreateScene(std::string name, int buildIndex);
+    void DestroyScene(SceneData* s);
+
+private:
+    void RunHooks(Phase p);
+    void RunStarts();
+    void RunBehaviours(void (Component::*hook)());
+    void RebuildBehaviourList();
+    void FixedStep();
+    void ProcessSceneOps();
+    void ProcessDestroys();
+    void Activate(GameObject* o);
+    void Deactivate(GameObject* o);
+    void DestroyTree(GameObject* o);
+    void Compact();
+    std::vector<GameObject*> objects_raw() const;
+
+    struct Hook {
+        int id;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> hooks_[static_cast<int>(Phase::Count)];
+    std::vector<std::function<void()>> quitHooks_;
+    int nextHookId_ = 1;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    size_t liveObjects_ = 0;
+    size_t nextOrder_ = 0;
+    bool needsCompact_ = false;
+
+    struct BehaviourEntry {
+        int order;
+        size_t seq;
+        Ref<Component> ref;
+    };
+    std::vector<BehaviourEntry> behaviours_;
+    bool behavioursDirty_ = false;
+    size_t deadBehaviours_ = 0;
+    size_t componentSeq_ = 0;
+    std::unordered_map<std::type_index, int> executionOrder_;
+    std::vector<Ref<Component>> pendingStart_;
+
+    struct PendingDestroy {
+        RefBase ref;
+        double due;
+    };
+    std::vector<PendingDestroy> destroyQueue_;
+
+    std::vector<std::unique_ptr<SceneData>> scenes_;
+    SceneData persistent_;
+    int nextSceneHandle_ = 1;
+
+    std::vector<SceneData*> buildScenes_;
+    std::vector<GameObject*> buildCreated_;
+    int buildDepth_ = 0;
+
+    std::map<std::string, TemplateFactory, std::less<>> templates_;
+    SequenceScheduler scheduler_;
+    double fixedAccumulator_ = 0;
+    bool quitting_ = false;
+    bool quitDone_ = false;
+};
+
+} // namespace engine

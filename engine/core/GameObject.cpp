@@ -1,0 +1,143 @@
+#include "engine/core/GameObject.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+namespace detail {
+const std::vector<Transform*>& ChildrenOf(const GameObject* o) { return o->transform()->children(); }
+GameObject* ParentObject(const GameObject* o) {
+    Transform* p = o->transform()->parent();
+    return p ? p->gameObject() : nullptr;
+}
+GameObject* ObjectOf(const Transform* t) { return t ? t->gameObject() : nullptr; }
+void ForEachObject(const std::function<bool(GameObject*)>& visit) {
+    if (Engine* e = Engine::Current()) e->ForEachObject(visit);
+}
+GameObject* CreateObjectWith(std::string name, Transform* parent, std::unique_ptr<Transform> t) {
+    Engine* e = Engine::Current();
+    if (!e) {
+        Log::Error("[GameObject] no engine is running");
+        return nullptr;
+    }
+    return e->NewObject(std::move(name), parent, std::move(t));
+}
+} // namespace detail
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    return detail::CreateObjectWith(std::move(name), parent, nullptr);
+}
+
+GameObject::~GameObject() {
+    // Components go last to first, the transform (index 0) last of all.
+    while (!components_.empty()) components_.pop_back();
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::Warning("[GameObject] layer out of range: " + std::to_string(layer));
+        return;
+    }
+    layer_ = layer;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = detail::ParentObject(o))
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = active;
+    if (Engine* e = Engine::Current()) e->ActivationChanged(this, was);
+}
+
+SceneData* GameObject::scene() const {
+    const GameObject* o = this;
+    while (GameObject* p = detail::ParentObject(o)) o = p;
+    return o->scene_;
+}
+
+bool GameObject::isPersistent() const {
+    SceneData* s = scene();
+    return s && s->persistent;
+}
+
+Component* GameObject::AttachComponent(std::unique_ptr<Component> c, std::type_index type,
+                                       Component* (*cloner)(const Component&)) {
+    if (dynamic_cast<Transform*>(c.get())) {
+        Log::Warning("[GameObject] an object has exactly one transform; use GameObject::CreateWith");
+        return nullptr;
+    }
+    Component* raw = c.get();
+    raw->gameObject_ = this;
+    raw->cloner_ = cloner;
+    components_.push_back(std::move(c));
+    if (Engine* e = Engine::Current()) e->OnComponentAdded(raw, type);
+    return raw;
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+    GameObject* found = nullptr;
+    detail::ForEachObject([&](GameObject* o) {
+        if (o->activeInHierarchy() && o->name() == name) {
+            found = o;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    GameObject* found = nullptr;
+    detail::ForEachObject([&](GameObject* o) {
+        if (o->activeInHierarchy() && o->tag() == tag) {
+            found = o;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    detail::ForEachObject([&](GameObject* o) {
+        if (o->activeInHierarchy() && o->tag() == tag) out.push_back(o);
+        return true;
+    });
+    return out;
+}
+
+void Destroy(Object* obj, float delaySeconds) {
+    if (obj)
+        if (Engine* e = Engine::Current()) e->MarkDestroy(obj, delaySeconds);
+}
+
+void DestroyImmediate(Object* obj) {
+    if (obj)
+        if (Engine* e = Engine::Current()) e->DestroyNow(obj);
+}
+
+void DontDestroyOnLoad(GameObject* obj) {
+    if (obj)
+        if (Engine* e = Engine::Current()) e->MakePersistent(obj);
+}
+
+GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+    Engine* e = Engine::Current();
+    if (!e || !original) return nullptr;
+    return e->CloneTree(original, parent, worldPositionStays);
+}
+
+GameObject* Instantiate(std::string_view templateName, Transform* parent) {
+    Engine* e = Engine::Current();
+    if (!e) return nullptr;
+    return e->BuildTemplate(templateName, parent);
+}
+
+} // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// Weak reference to an engine object. Reads empty once the target has been deleted
+// (Destroy takes effect at the end of the frame), so a stale reference is a null check.
+// Refs copied while a live tree is being instantiated are re-pointed at the copies
+// when their target is inside the copied tree.
+#include "engine/core/Object.h"
+
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class RefBase;
+
+namespace detail {
+// Set while Instantiate copies a tree; Ref copies register here for re-pointing.
+struct RefCloneContext {
+    std::vector<RefBase*> refs;
+};
+inline thread_local RefCloneContext* g_refClone = nullptr;
+} // namespace detail
+
+class RefBase {
+public:
+    RefBase() = default;
+    explicit RefBase(Object* o) { Reset(o); }
+    RefBase(const RefBase& o) : token_(o.token_), object_(o.object_) {
+        if (detail::g_refClone && object_) detail::g_refClone->refs.push_back(this);
+    }
+    RefBase(RefBase&&) noexcept = default;
+    RefBase& operator=(const RefBase&) = default;
+    RefBase& operator=(RefBase&&) noexcept = default;
+
+    Object* GetObject() const { return token_ && token_->object ? object_ : nullptr; }
+    void Reset(Object* o = nullptr) {
+        object_ = o;
+        token_ = o ? o->aliveToken() : nullptr;
+    }
+
+protected:
+    std::shared_ptr<detail::AliveToken> token_;
+    Object* object_ = nullptr;
+};
+
+template <typename T>
+class Ref : public RefBase {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : RefBase(static_cast<Object*>(p)) {}
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) : RefBase(static_cast<Object*>(static_cast<T*>(o.get()))) {}
+
+    T* get() const { return static_cast<T*>(GetObject()); }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    operator T*() const { return get(); }
+
+    Ref& operator=(T* p) {
+        Reset(static_cast<Object*>(p));
+        return *this;
+    }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+};
+
+} // namespace engine

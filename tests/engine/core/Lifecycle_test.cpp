@@ -1,0 +1,168 @@
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+struct Probe : Component {
+    std::string id;
+    explicit Probe(std::string i = "p") : id(std::move(i)) {}
+    void Awake() override { g_log.push_back(id + ".Awake"); }
+    void OnEnable() override { g_log.push_back(id + ".OnEnable"); }
+    void Start() override { g_log.push_back(id + ".Start"); }
+    void Update() override { g_log.push_back(id + ".Update"); }
+    void LateUpdate() override { g_log.push_back(id + ".LateUpdate"); }
+    void FixedUpdate() override { g_log.push_back(id + ".FixedUpdate"); }
+    void OnDisable() override { g_log.push_back(id + ".OnDisable"); }
+    void OnDestroy() override { g_log.push_back(id + ".OnDestroy"); }
+    void OnApplicationQuit() override { g_log.push_back(id + ".Quit"); }
+};
+
+struct SelfDestroyInAwake : Component {
+    void Awake() override {
+        g_log.push_back("sd.Awake");
+        Destroy(this);
+    }
+    void OnEnable() override { g_log.push_back("sd.OnEnable"); }
+    void Start() override { g_log.push_back("sd.Start"); }
+    void Update() override { g_log.push_back("sd.Update"); }
+};
+
+std::vector<std::string> Only(const std::string& suffix) {
+    std::vector<std::string> out;
+    for (auto& s : g_log)
+        if (s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0)
+            out.push_back(s);
+    return out;
+}
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_log.clear(); }
+    Engine engine;
+};
+
+TEST_F(LifecycleTest, HooksRunInOrderAndStartWaitsForTheFirstFrame) {
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Probe>("a");
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update",
+                                               "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectsWaitForAwakeUntilActivated) {
+    auto* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    auto* child = GameObject::Create("child", parent->transform());
+    child->AddComponent<Probe>("c");
+    engine.RunFrames(3);
+    EXPECT_TRUE(g_log.empty());
+
+    parent->SetActive(true);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    engine.RunFrame(1.0f / 60);
+    EXPECT_EQ(Only(".Start").size(), 1u);
+
+    parent->SetActive(false);
+    parent->SetActive(true);
+    // Awake and Start happen once; enable/disable pair up.
+    EXPECT_EQ(Only(".Awake").size(), 1u);
+    EXPECT_EQ(Only(".OnDisable").size(), 1u);
+    EXPECT_EQ(Only(".OnEnable").size(), 2u);
+    engine.RunFrame(1.0f / 60);
+    EXPECT_EQ(Only(".Start").size(), 1u);
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoUpdateButKeepsAwake) {
+    auto* go = GameObject::Create("a");
+    auto* p = go->AddComponent<Probe>("a");
+    p->SetEnabled(false);
+    engine.RunFrames(2);
+    EXPECT_TRUE(Only(".Update").empty());
+    EXPECT_TRUE(Only(".Start").empty());
+    p->SetEnabled(true);
+    engine.RunFrame(1.0f / 60);
+    EXPECT_EQ(Only(".Start").size(), 1u);
+    EXPECT_EQ(Only(".Update").size(), 1u);
+}
+
+TEST_F(LifecycleTest, ComponentDestroyedDuringAwakeGetsNoFurtherHooks) {
+    auto* go = GameObject::Create("a");
+    go->AddComponent<SelfDestroyInAwake>();
+    engine.RunFrames(2);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"sd.Awake"}));
+    EXPECT_EQ(go->GetComponent<SelfDestroyInAwake>(), nullptr);
+}
+
+TEST_F(LifecycleTest, BuildScopeDefersAwakeUntilTheTreeIsWired) {
+    struct NeedsPeer : Component {
+        Ref<Probe> peer;
+        bool sawPeer = false;
+        void Awake() override { sawPeer = static_cast<bool>(peer); }
+    };
+    engine.BeginBuild(nullptr);
+    auto* a = GameObject::Create("a");
+    auto* n = a->AddComponent<NeedsPeer>();
+    auto* b = GameObject::Create("b");
+    n->peer = b->AddComponent<Probe>("b");
+    EXPECT_FALSE(n->awoken());
+    engine.EndBuild();
+    EXPECT_TRUE(n->sawPeer);
+}
+
+TEST_F(LifecycleTest, ExecutionOrderSortsUpdatesByType) {
+    struct First : Probe {
+        First() : Probe("first") {}
+    };
+    engine.SetExecutionOrder<First>(-10);
+    GameObject::Create("x")->AddComponent<Probe>("late");
+    GameObject::Create("y")->AddComponent<First>();
+    engine.RunFrame(0.02f);
+    auto fixed = Only(".FixedUpdate");
+    ASSERT_EQ(fixed.size(), 2u);
+    EXPECT_EQ(fixed[0], "first.FixedUpdate");
+    auto upd = Only(".Update");
+    EXPECT_EQ(upd[0], "first.Update");
+}
+
+TEST_F(LifecycleTest, QuitCallsEveryAwokenComponentOnce) {
+    GameObject::Create("a")->AddComponent<Probe>("a");
+    auto* off = GameObject::Create("off");
+    off->SetActive(false);
+    off->AddComponent<Probe>("off");
+    int hooks = 0;
+    engine.AddQuitHook([&] { ++hooks; });
+    engine.Quit();
+    engine.Quit();
+    EXPECT_EQ(Only(".Quit"), (std::vector<std::string>{"a.Quit"}));
+    EXPECT_EQ(hooks, 1);
+}
+
+TEST_F(LifecycleTest, LookupsSeeInactiveOnlyWhenAsked) {
+    auto* a = GameObject::Create("a");
+    a->SetActive(false);
+    auto* p = a->AddComponent<Probe>("a");
+    EXPECT_EQ(FindObjectOfType<Probe>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Probe>(true), p);
+    auto* b = GameObject::Create("b");
+    auto* child = GameObject::Create("kid", b->transform());
+    auto* q = child->AddComponent<Probe>("q");
+    EXPECT_EQ(b->GetComponentInChildren<Probe>(), q);
+    EXPECT_EQ(q->GetComponentInParent<Transform>(), child->transform());
+    child->SetActive(false);
+    EXPECT_EQ(b->GetComponentInChildren<Probe>(), nullptr);
+    EXPECT_EQ(b->GetComponentInChildren<Probe>(true), q);
+    // The first match is the earliest created.
+    GameObject::Create("c")->AddComponent<Probe>("c2");
+    EXPECT_EQ(FindObjectsOfType<Probe>(true).front(), p);
+}
+
+} // namespace
