@@ -40,18 +40,25 @@ std::atomic<int> g_probed{static_cast<int>(NetworkReachability::NotReachable)};
 class Prober {
 public:
     void EnsureRunning() {
-        std::lock_guard lock(mutex_);
+        if (running_.load(std::memory_order_acquire)) return;  // the usual path: no lock
+        std::lock_guard life(lifeMutex_);
         if (thread_.joinable()) return;
-        stop_ = false;
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = false;
+        }
         thread_ = std::thread([this] { Run(); });
+        running_.store(true, std::memory_order_release);
     }
     void Stop() {
+        std::lock_guard life(lifeMutex_);
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
         }
         wake_.notify_all();
-        if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+        if (thread_.joinable()) thread_.join();
+        running_.store(false, std::memory_order_release);
     }
     ~Prober() { Stop(); }
 
@@ -65,10 +72,12 @@ private:
             wake_.wait_for(lock, std::chrono::duration<double>(Device::kProbeIntervalSeconds), [this] { return stop_; });
         }
     }
-    std::mutex mutex_;
+    std::mutex lifeMutex_;  // starting and joining the thread
+    std::mutex mutex_;      // stop_ and the wake-up
     std::condition_variable wake_;
     std::thread thread_;
     bool stop_ = false;
+    std::atomic<bool> running_{false};
 };
 
 Prober& TheProber() {
