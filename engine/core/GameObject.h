@@ -86,7 +86,9 @@ void DontDestroyOnLoad(GameObject* obj);
 // flags, local placement, every copyable component. Placed under `parent` keeping its
 // local placement (or world placement when worldPositionStays).
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
-template <typename T> T* Instantiate(const T* originalComponent, Transform* parent = nullptr);
+template <typename T>
+    requires std::is_base_of_v<Component, T>
+T* Instantiate(const T* originalComponent, Transform* parent = nullptr);
 // Builds a registered template (prefab) under `parent`; null and a warning when unknown.
 GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr);
 

@@ -114,7 +114,9 @@ template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
     return out;
 }
 
-template <typename T> T* Instantiate(const T* originalComponent, Transform* parent) {
+template <typename T>
+    requires std::is_base_of_v<Component, T>
+T* Instantiate(const T* originalComponent, Transform* parent) {
     if (!originalComponent) return nullptr;
     const GameObject* src = originalComponent->gameObject();
     size_t index = 0;

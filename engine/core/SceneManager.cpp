@@ -76,10 +76,11 @@ void Engine::DestroyScene(SceneData* s) {
     s->isLoaded = false;
     Scene handle(s->handle);
     bool wasActive = activeSceneHandle == s->handle;
+    // Listeners still read the scene's name and index; it leaves the list after them.
+    SceneManager::sceneUnloaded.Invoke(handle);
     scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == s; }),
                   scenes_.end());
     if (wasActive) activeSceneHandle = scenes_.empty() ? 0 : scenes_.front()->handle;
-    SceneManager::sceneUnloaded.Invoke(handle);
 }
 
 void Engine::ProcessSceneOps() {

@@ -114,10 +114,10 @@ WaitAwaiter WaitRealtime(float seconds) { return {detail::WaitKind::RealTime, se
 WaitAwaiter NextFrame() { return {detail::WaitKind::NextFrame, 0, {}}; }
 WaitAwaiter EndOfFrame() { return {detail::WaitKind::EndOfFrame, 0, {}}; }
 WaitAwaiter NextFixedStep() { return {detail::WaitKind::FixedStep, 0, {}}; }
-WaitAwaiter WaitUntil(std::function<bool()> predicate) {
+WaitAwaiter WaitUntilFn(std::function<bool()> predicate) {
     return {detail::WaitKind::Predicate, 0, std::move(predicate)};
 }
-WaitAwaiter WaitWhile(std::function<bool()> predicate) {
+WaitAwaiter WaitWhileFn(std::function<bool()> predicate) {
     return {detail::WaitKind::Predicate, 0, [p = std::move(predicate)] { return !p(); }};
 }
 

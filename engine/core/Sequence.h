@@ -10,6 +10,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -114,9 +115,39 @@ WaitAwaiter NextFrame();
 WaitAwaiter EndOfFrame();
 // Resumes at the end of the next physics step.
 WaitAwaiter NextFixedStep();
+// g++ 12 destroys a lambda temporary inside a co_await expression twice, so a closure
+// that owns something (a shared_ptr, a string) would be freed twice. Temporaries passed
+// here must capture by reference or pointer only; name an owning lambda first.
+template <typename F>
+constexpr void CheckAwaitedClosure() {
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::decay_t<F>>,
+                  "a temporary lambda in a co_await must not own its captures: capture by reference, "
+                  "or name the lambda first");
+}
+
+WaitAwaiter WaitUntilFn(std::function<bool()> predicate);
+WaitAwaiter WaitWhileFn(std::function<bool()> predicate);
 // Checked once per frame after Update, from the next frame on.
-WaitAwaiter WaitUntil(std::function<bool()> predicate);
-WaitAwaiter WaitWhile(std::function<bool()> predicate);
+template <typename F>
+WaitAwaiter WaitUntil(F&& predicate) {
+    CheckAwaitedClosure<F>();
+    return WaitUntilFn(std::function<bool()>(std::forward<F>(predicate)));
+}
+template <typename F>
+WaitAwaiter WaitWhile(F&& predicate) {
+    CheckAwaitedClosure<F>();
+    return WaitWhileFn(std::function<bool()>(std::forward<F>(predicate)));
+}
+
+// A coroutine lambda's captures live in the lambda object, not in the coroutine frame,
+// so `[&]() -> Sequence {...}()` reads a destroyed closure after its first wait. Wrap the
+// lambda instead: `StartSequence(Seq([&]() -> Sequence { ... }))` keeps it alive inside
+// the frame for as long as the sequence runs.
+template <typename F>
+Sequence Seq(F lambda) {
+    co_await lambda();
+}
+// Inside a co_await, prefer `co_await Seq(namedLambda)` (see CheckAwaitedClosure below).
 
 // Runs for `seconds` of scaled time, calling onUpdate(elapsed) once per frame, then ends.
 Sequence Timer(float seconds, std::function<void(float elapsed)> onUpdate);
