@@ -47,6 +47,14 @@ TEST_F(Touches, PhasesAcrossFrames) {
     EXPECT_EQ(Input::touchCount(), 0) << "Ended is seen once";
 }
 
+TEST_F(Touches, MovingInItsFirstFrameStillShowsBegan) {
+    InputInjector::BeginTouch(1, {0, 0});
+    InputInjector::MoveTouch(1, {4, 0});
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(4, 0));
+}
+
 TEST_F(Touches, TapWithinOneFrameIsSeenBeganThenEnded) {
     InputInjector::BeginTouch(0, {5, 5});
     InputInjector::EndTouch(0);
@@ -108,10 +116,11 @@ TEST_F(Touches, FingersBesideTheMouseTakeTheNextFreeIds) {
 TEST_F(Touches, EventsSdlSynthesisesFromTheOtherDeviceAreIgnored) {
     // SDL mirrors fingers as mouse events and the mouse as finger events; counting
     // both would double every tap.
-    Frame({MouseButton(true, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+    Frame({MouseMove(10, 10, SDL_TOUCH_MOUSEID), MouseButton(true, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
            Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)});
     EXPECT_EQ(Input::touchCount(), 0);
     EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::mousePosition(), Vector3(0, 0, 0));
 }
 
 TEST_F(Touches, InjectedIdInUseIsRefusedAndLogged) {
