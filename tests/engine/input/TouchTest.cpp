@@ -165,6 +165,17 @@ TEST_F(Touches, FocusLossCancelsTouchesAndReleasesKeysAndButtons) {
     EXPECT_FALSE(Input::GetMouseButtonUp(0));
 }
 
+TEST_F(Touches, FingerLiftedWhileUnfocusedCanTouchAgain) {
+    // The lift of a finger canceled by focus loss may never reach us; SDL then
+    // reuses its id for the next press.
+    Frame({Finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f)});
+    Frame({FocusLost()});
+    Frame();
+    Frame({Finger(SDL_FINGERDOWN, 77, 0.2f, 0.2f)});
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+}
+
 TEST_F(Touches, TouchBeganInTheFrameFocusIsLostStillShowsBeganFirst) {
     InputInjector::BeginTouch(1, {1, 1});
     InputInjector::LoseFocus();
