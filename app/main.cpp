@@ -1,2 +1,71 @@
-// Placeholder entry until the engine loop lands.
-int main() { return 0; }
+// turbolane: boots the engine into scene 0 of the build list (or a named scene) and
+// runs until the window closes, a signal arrives, or the given frames/seconds pass.
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "scenes/SceneRegistry.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+std::vector<std::filesystem::path> DefaultResourceRoots() {
+    std::vector<std::filesystem::path> roots;
+    if (const char* env = std::getenv("TURBOLANE_RESOURCES")) roots.emplace_back(env);
+    roots.emplace_back(TURBOLANE_RESOURCE_DIR);
+    roots.emplace_back(TURBOLANE_GENERATED_RESOURCE_DIR);
+    return roots;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Turbolane: arcade traffic racing"};
+    bool headless = false;
+    int frames = -1;
+    float seconds = -1;
+    float fps = 60;
+    std::string dataDir, resources, scene, logLevel = "info", screenshot;
+    cli.add_flag("--headless", headless, "Run without a window or sound card");
+    auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", seconds, "Stop after T seconds")->check(CLI::NonNegativeNumber)->excludes(framesOpt);
+    cli.add_option("--fps", fps, "Target frame rate")->check(CLI::Range(1.0f, 1000.0f));
+    cli.add_option("--data-dir", dataDir, "Folder for saves and settings (default: XDG data home)");
+    cli.add_option("--resources", resources, "Extra resource folder searched first");
+    cli.add_option("--scene", scene, "Open this scene instead of the first one");
+    cli.add_option("--log-level", logLevel, "debug, info, warning, error or off");
+    cli.add_option("--screenshot", screenshot, "Write the last frame drawn to this PNG file");
+    CLI11_PARSE(cli, argc, argv);
+
+    engine::LogLevel level;
+    if (!engine::Log::ParseLevel(logLevel, level)) {
+        engine::Log::Error("unknown --log-level '" + logLevel + "'");
+        return 2;
+    }
+    if (!headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        engine::Log::Warning("[turbolane] no display found; running headless");
+        headless = true;
+    }
+
+    engine::PlatformOptions options;
+    options.headless = headless;
+    options.fps = fps;
+    options.logLevel = level;
+    options.dataDir = dataDir;
+    options.resourceRoots = DefaultResourceRoots();
+    if (!resources.empty()) options.resourceRoots.insert(options.resourceRoots.begin(), resources);
+
+    engine::Engine engine;
+    engine::Platform platform(engine, options);
+    SceneRegistry::RegisterBuildList();
+    auto op = scene.empty() ? engine::SceneManager::LoadSceneAsync(0) : SceneRegistry::LoadByName(scene);
+    if (!op) return 2;
+
+    if (!screenshot.empty() && headless) engine::Log::Warning("[turbolane] --screenshot needs a window; ignored");
+    int ran = platform.Run(frames, seconds);
+    platform.Shutdown();
+    engine::Log::Info("[turbolane] ran " + std::to_string(ran) + " frames");
+    return 0;
+}

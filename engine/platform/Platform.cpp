@@ -1,0 +1,81 @@
+#include "engine/platform/Platform.h"
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/io/Application.h"
+#include "engine/io/Device.h"
+#include "engine/io/Http.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/io/Resources.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace engine {
+
+Platform::Platform(Engine& engine, PlatformOptions options) : engine_(engine), options_(std::move(options)) {
+    Log::SetLevel(options_.logLevel);
+    if (!options_.dataDir.empty()) Application::SetPersistentDataPath(options_.dataDir);
+    if (!options_.resourceRoots.empty()) Resources::SetRoots(options_.resourceRoots);
+    Application::ClearQuitRequest();
+    Application::InstallQuitSignalHandlers();
+    PlayerPrefs::Load(Application::persistentDataPath());
+    if (options_.fps > 0) engine_.targetFrameRate = static_cast<int>(std::lround(options_.fps));
+
+    if (!options_.headless) Input::Start();
+    engine_.AddHook(Phase::Input, [] {
+        Input::BeginFrame();
+        // Window events reach Input::ProcessEvent through the window's event listener.
+        Input::EndEventProcessing(Time::unscaledDeltaTime());
+    });
+    Device::SetVibrateHook([](int ms) { return Input::Rumble(ms); });
+    engine_.AddQuitHook([] { PlayerPrefs::Save(); });
+    Log::Info(std::string("[Platform] started ") + (options_.headless ? "headless" : "windowed") +
+              ", data in " + Application::persistentDataPath().string());
+}
+
+Platform::~Platform() { Shutdown(); }
+
+int Platform::Run(int maxFrames, float maxSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const float fps = options_.fps > 0 ? options_.fps : 60;
+    if (options_.headless && maxSeconds >= 0 && maxFrames < 0)
+        maxFrames = static_cast<int>(std::ceil(maxSeconds * fps - 1e-4));
+    int frames = 0;
+    auto start = Clock::now();
+    auto last = start;
+    while (!Application::IsQuitRequested() && !engine_.quitting()) {
+        if (maxFrames >= 0 && frames >= maxFrames) break;
+        if (options_.headless) {
+            engine_.RunFrame(1.0f / fps);
+        } else {
+            auto now = Clock::now();
+            float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            engine_.RunFrame(frames == 0 ? 1.0f / fps : dt);
+            if (maxSeconds >= 0 && std::chrono::duration<float>(Clock::now() - start).count() >= maxSeconds) {
+                ++frames;
+                break;
+            }
+            // Hold the target frame rate (vsync is off).
+            int target = engine_.targetFrameRate > 0 ? engine_.targetFrameRate : 60;
+            auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+            std::this_thread::sleep_until(next);
+        }
+        ++frames;
+    }
+    return frames;
+}
+
+void Platform::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    engine_.Quit();
+    Http::Shutdown();
+    Device::StopReachabilityProbe();
+    if (!options_.headless) Input::Shutdown();
+    Log::Info("[Platform] stopped");
+}
+
+} // namespace engine

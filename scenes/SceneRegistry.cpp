@@ -1,0 +1,57 @@
+#include "scenes/SceneRegistry.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+#include <map>
+
+namespace SceneRegistry {
+namespace {
+
+struct Named {
+    const char* name;
+    engine::SceneFactory factory;
+};
+
+// The boot scene stays empty until the game's own scenes are built on it.
+void BuildBootScene(engine::Scene) { engine::GameObject::Create("Boot"); }
+
+const std::vector<Named>& NamedTable() {
+    static const std::vector<Named> table = {};
+    return table;
+}
+
+} // namespace
+
+void RegisterBuildList() {
+    engine::SceneManager::ClearBuildList();
+    engine::SceneManager::AddToBuildList("boot", BuildBootScene);
+}
+
+bool HasNamedScene(std::string_view name) {
+    for (auto& n : NamedTable())
+        if (name == n.name) return true;
+    return false;
+}
+
+std::vector<std::string> NamedScenes() {
+    std::vector<std::string> out;
+    for (auto& n : NamedTable()) out.emplace_back(n.name);
+    return out;
+}
+
+engine::AsyncOperationPtr LoadByName(std::string_view name) {
+    if (engine::SceneManager::BuildIndexOf(name) < 0) {
+        for (auto& n : NamedTable())
+            if (name == n.name) engine::SceneManager::AddToBuildList(n.name, n.factory);
+    }
+    if (engine::SceneManager::BuildIndexOf(name) < 0) {
+        std::string known;
+        for (auto& n : NamedScenes()) known += " " + n;
+        engine::Log::Error("[SceneRegistry] unknown scene '" + std::string(name) + "'; named scenes:" + known);
+        return nullptr;
+    }
+    return engine::SceneManager::LoadSceneAsync(name, engine::LoadSceneMode::Single);
+}
+
+} // namespace SceneRegistry
