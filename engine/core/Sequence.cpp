@@ -1,6 +1,8 @@
 #include "engine/core/Sequence.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadDispatcher.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -131,6 +133,19 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<Sequence::promise_type> h)
     if (kind == detail::WaitKind::RealTime) s->until = Time::realtimeAsDouble() + seconds;
     s->predicate = kind == detail::WaitKind::Predicate ? std::move(predicate) : nullptr;
     if (g_active) g_active->Enlist(s);
+}
+
+WaitAwaiter WaitFor(std::shared_ptr<AsyncOperation> operation) {
+    std::function<bool()> done = [op = std::move(operation)] { return !op || op->isDone(); };
+    return WaitUntilFn(std::move(done));
+}
+
+void EnqueueSequence(Component* owner, std::function<Sequence()> factory) {
+    // The owner is only read on the main thread; Ref is made here but checked there.
+    Ref<Component> ref(owner);
+    MainThreadDispatcher::Enqueue([ref, factory = std::move(factory)] {
+        if (Component* c = ref.get(); c && factory) c->StartSequence(factory());
+    });
 }
 
 Sequence Timer(float seconds, std::function<void(float)> onUpdate) {

@@ -149,6 +149,13 @@ Sequence Seq(F lambda) {
 }
 // Inside a co_await, prefer `co_await Seq(namedLambda)` (see CheckAwaitedClosure below).
 
+// Ends when the scene operation is done (at once for a null operation).
+WaitAwaiter WaitFor(std::shared_ptr<class AsyncOperation> operation);
+
+// Hands a sequence to the main thread from any thread: on the next frame the factory
+// runs there and its sequence starts on `owner`, unless the owner is gone by then.
+void EnqueueSequence(Component* owner, std::function<Sequence()> factory);
+
 // Runs for `seconds` of scaled time, calling onUpdate(elapsed) once per frame, then ends.
 Sequence Timer(float seconds, std::function<void(float elapsed)> onUpdate);
 

@@ -2,6 +2,7 @@
 #include "engine/core/Time.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,32 @@ TEST_F(SequenceTest, TimerReportsElapsedEachFrameAndEnds) {
     ASSERT_FALSE(seen.empty());
     EXPECT_FLOAT_EQ(seen.back(), 0.1f);
     for (size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
+}
+
+TEST_F(SequenceTest, SequenceQueuedFromAnotherThreadStartsOnItsOwnerNextFrame) {
+    bool ran = false;
+    std::thread([&] {
+        EnqueueSequence(owner, [&ran]() -> Sequence {
+            return Seq([&ran]() -> Sequence {
+                ran = true;
+                co_return;
+            });
+        });
+    }).join();
+    EXPECT_FALSE(ran);
+    engine.RunFrame(1.0f / 60);
+    EXPECT_TRUE(ran);
+    // A destroyed owner drops the queued start.
+    bool ran2 = false;
+    EnqueueSequence(owner, [&ran2]() -> Sequence {
+        return Seq([&ran2]() -> Sequence {
+            ran2 = true;
+            co_return;
+        });
+    });
+    DestroyImmediate(owner->gameObject());
+    engine.RunFrame(1.0f / 60);
+    EXPECT_FALSE(ran2);
 }
 
 TEST_F(SequenceTest, OnceRunsItsContinuationOnce) {
