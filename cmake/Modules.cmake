@@ -33,5 +33,5 @@ function(turbolane_test name dir)
     TURBOLANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TURBOLANE_SOURCE_DIR=${CMAKE_SOURCE_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+    PROPERTIES ENVIRONMENT "TURBOLANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
