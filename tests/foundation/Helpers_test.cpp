@@ -10,10 +10,9 @@ TEST(Helpers, RaceTimesTruncateToHundredths) {
         const char* ui;
     } cases[] = {
         {0, "00:00.00", "00:00"},       {59.999f, "00:59.99", "00:59"}, {83.456f, "01:23.45", "01:23"},
-        {3700, "61:40.00", "61:40"},    {-1.5f, "-00:-01.-50", "-00:-01"},
+        {3700, "61:40.00", "61:40"},
     };
     for (auto& c : cases) {
-        if (c.seconds < 0) continue;  // negative clocks never reach the screen
         EXPECT_EQ(Helpers::FormatSeconds(c.seconds), c.full) << c.seconds;
         EXPECT_EQ(Helpers::FormatSecondsUI(c.seconds), c.ui) << c.seconds;
     }
