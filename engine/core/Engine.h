@@ -38,6 +38,7 @@ struct SceneData {
     bool isLoaded = false;
     bool unloading = false;
     bool persistent = false;
+    int loadedHolds = 0;  // the scene reports isLoaded only when none are held
     std::vector<GameObject*> roots;
 };
 

@@ -19,7 +19,7 @@ SceneData* Scene::data() const {
 bool Scene::IsValid() const { return data() != nullptr; }
 bool Scene::isLoaded() const {
     SceneData* d = data();
-    return d && d->isLoaded;
+    return d && d->isLoaded && d->loadedHolds == 0;
 }
 const std::string& Scene::name() const {
     static const std::string none;
@@ -218,6 +218,14 @@ AsyncOperationPtr SceneManager::UnloadSceneAsync(Scene scene) {
     op->unloadHandle_ = s->handle;
     e->sceneOps.push_back(op);
     return op;
+}
+
+void SceneManager::HoldLoadedReport(Scene scene) {
+    if (SceneData* d = scene.data()) ++d->loadedHolds;
+}
+
+void SceneManager::ReleaseLoadedReport(Scene scene) {
+    if (SceneData* d = scene.data(); d && d->loadedHolds > 0) --d->loadedHolds;
 }
 
 int SceneManager::sceneCount() {

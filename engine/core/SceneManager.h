@@ -92,6 +92,11 @@ public:
     static Scene GetActiveScene();
     static bool SetActiveScene(Scene scene);
 
+    // A scene that finishes building itself over later frames holds its "loaded" report
+    // (Scene::isLoaded stays false) until it releases it.
+    static void HoldLoadedReport(Scene scene);
+    static void ReleaseLoadedReport(Scene scene);
+
     static Event<Scene, LoadSceneMode> sceneLoaded;
     static Event<Scene> sceneUnloaded;
     static Event<Scene, Scene> activeSceneChanged;

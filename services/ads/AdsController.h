@@ -1,0 +1,40 @@
+#pragma once
+// The ads hub. For now a stand-in with the members the start-up flow calls: it loads no
+// ad unit, so no splash slot ever fills and every show reports "nothing shown" at once.
+// The ads issue replaces it with the real hub over the sdk/ stand-in network.
+#include "engine/core/Component.h"
+
+#include <functional>
+#include <string>
+
+namespace Pelko {
+
+enum class NativeName { None = 0, Native_Banner = 1 };
+
+class AdsController : public engine::Component {
+public:
+    static AdsController* instance() { return instance_.get(); }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Splash interstitials: none are configured, so nothing loads.
+    void InitSplashInter();
+    int adCount = 0;  // splash slots loaded or failed
+    // Shows the splash interstitial when one is ready; none is, so onDone runs at once.
+    void ShowInterSplash(std::function<void()> onDone);
+    void InitGoogleAds();
+    void ShowSmallBanner();
+    void RequestNative(NativeName name);
+    bool useSmallBanner = false;
+    bool gameLoaded = false;
+    bool loadOpenAd = false;
+    bool OpenAdsReady() const { return false; }
+    void ShowAdmobOpenAds();
+    bool logDebug = false;
+
+private:
+    static inline engine::Ref<AdsController> instance_;
+};
+
+} // namespace Pelko
