@@ -102,65 +102,70 @@ void Engine::OnComponentAdded(Component* c, std::type_index type) {
     }
     GameObject* o = c->gameObject_;
     if (o->pendingBuild_ || !o->activeInHierarchy()) return;
+    WakeComponent(c);
+}
+
+bool Engine::WakeComponent(Component* c) {
+    // Hooks may destroy the component or its object, even immediately: check through refs.
+    Ref<Component> self(c);
+    Ref<GameObject> owner(c->gameObject_);
     if (!c->awoken_) {
         c->awoken_ = true;
         c->Awake();
-        if (c->markedForDestroy_ || !c->gameObject_) return;
+        if (!self || !owner || c->markedForDestroy_ || !owner->activeInHierarchy()) return false;
     }
     if (c->enabled_ && !c->enabledCalled_) {
         c->enabledCalled_ = true;
         c->OnEnable();
+        if (!self) return false;
         c->OnParticipationChanged(true);
     }
+    if (!self || !owner) return false;
     if (!c->started_ && !c->startQueued_) {
         c->startQueued_ = true;
-        pendingStart_.push_back(Ref<Component>(c));
+        pendingStart_.push_back(self);
     }
+    return owner->activeInHierarchy();
 }
 
 void Engine::Activate(GameObject* o) {
     if (o->pendingBuild_ || o->destroying_) return;
+    Ref<GameObject> alive(o);
     for (size_t i = 0; i < o->components_.size(); ++i) {
         Component* c = o->components_[i].get();
         if (!c || c == o->transform_ || c->markedForDestroy_) continue;
-        if (!c->awoken_) {
-            c->awoken_ = true;
-            c->Awake();
-            // Awake may deactivate or destroy its own object.
-            if (c->markedForDestroy_ || !o->activeInHierarchy()) continue;
-        }
-        if (c->enabled_ && !c->enabledCalled_) {
-            c->enabledCalled_ = true;
-            c->OnEnable();
-            c->OnParticipationChanged(true);
-        }
-        if (!c->started_ && !c->startQueued_) {
-            c->startQueued_ = true;
-            pendingStart_.push_back(Ref<Component>(c));
-        }
-        if (!o->activeInHierarchy()) return;
+        WakeComponent(c);
+        if (!alive || !o->activeInHierarchy()) return;
     }
-    auto kids = o->transform_->children();
-    for (Transform* t : kids) {
-        GameObject* k = t->gameObject();
-        if (k && k->activeSelf_ && o->activeInHierarchy()) Activate(k);
+    for (auto& kid : ChildRefs(o)) {
+        GameObject* k = kid.get();
+        if (k && k->activeSelf_ && alive && o->activeInHierarchy()) Activate(k);
     }
 }
 
+std::vector<Ref<GameObject>> Engine::ChildRefs(GameObject* o) {
+    std::vector<Ref<GameObject>> out;
+    out.reserve(o->transform_->children().size());
+    for (Transform* t : o->transform_->children()) out.emplace_back(t->gameObject());
+    return out;
+}
+
 void Engine::Deactivate(GameObject* o) {
+    Ref<GameObject> alive(o);
     for (size_t i = 0; i < o->components_.size(); ++i) {
         Component* c = o->components_[i].get();
         if (!c || c == o->transform_) continue;
         c->StopOwnedSequences();
         if (c->enabledCalled_) {
+            Ref<Component> self(c);
             c->enabledCalled_ = false;
             c->OnDisable();
-            c->OnParticipationChanged(false);
+            if (!alive) return;
+            if (self) c->OnParticipationChanged(false);
         }
     }
-    auto kids = o->transform_->children();
-    for (Transform* t : kids) {
-        GameObject* k = t->gameObject();
+    for (auto& kid : ChildRefs(o)) {
+        GameObject* k = kid.get();
         if (k && k->activeSelf_) Deactivate(k);
     }
 }

@@ -122,6 +122,8 @@ private:
     void ProcessSceneOps();
     void ProcessDestroys();
     void Activate(GameObject* o);
+    bool WakeComponent(Component* c);
+    static std::vector<Ref<GameObject>> ChildRefs(GameObject* o);
     void Deactivate(GameObject* o);
     void DestroyTree(GameObject* o);
     void Compact();

@@ -210,3 +210,35 @@ TEST_F(ObjectsTest, ActionQueuedByAnActionWaitsForTheNextFrame) {
 }
 
 } // namespace
+
+namespace {
+struct KillsItsObjectOnAwake : engine::Component {
+    void Awake() override { engine::DestroyImmediate(gameObject()); }
+};
+struct KillsSiblingOnDisable : engine::Component {
+    engine::Ref<engine::GameObject> sibling;
+    void OnDisable() override {
+        if (sibling) engine::DestroyImmediate(sibling.get());
+    }
+};
+struct Plain : engine::Component {};
+
+TEST(ObjectsHooks, HooksThatDestroyImmediatelyDuringActivationAreSafe) {
+    engine::Engine engine;
+    auto* parent = engine::GameObject::Create("parent");
+    parent->SetActive(false);
+    auto* a = engine::GameObject::Create("a", parent->transform());
+    a->AddComponent<KillsItsObjectOnAwake>();
+    a->AddComponent<Plain>();
+    auto* b = engine::GameObject::Create("b", parent->transform());
+    auto* k = b->AddComponent<KillsSiblingOnDisable>();
+    auto* c = engine::GameObject::Create("c", parent->transform());
+    c->AddComponent<Plain>();
+    k->sibling = c;
+    parent->SetActive(true);   // a dies inside its own Awake
+    parent->SetActive(false);  // b's OnDisable kills c mid-walk
+    engine.RunFrame(1.0f / 60);
+    EXPECT_EQ(parent->transform()->childCount(), 1);
+    EXPECT_EQ(parent->transform()->GetChild(0)->gameObject(), b);
+}
+} // namespace
