@@ -157,9 +157,9 @@ private:
             throw WriteError{cls.name + ": member names, types and values differ in number"};
         std::string key = cls.library + '\n' + cls.name;
         auto known = classes_.find(key);
-        if (known != classes_.end()) {
-            if (known->second.first != &cls && !(*known->second.first == cls))
-                throw WriteError{cls.name + ": two different classes of one name"};
+        // Two different classes of one name (only a hand-made or foreign graph has them)
+        // each get a description of their own.
+        if (known != classes_.end() && (known->second.first == &cls || *known->second.first == cls)) {
             U8(uint8_t(NrbfRecordType::ClassWithId));
             I32(id);
             I32(known->second.second);
