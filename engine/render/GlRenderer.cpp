@@ -1,0 +1,475 @@
+#include "engine/render/GlRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/BuiltinShaders.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace engine {
+namespace {
+
+constexpr int kMaxDirectional = 4;
+constexpr int kMaxPoint = 8;
+
+Vector3 Rgb(const Color& c, float k = 1.0f) { return Vector3(c.r, c.g, c.b) * k; }
+
+int FogModeIndex() {
+    if (!RenderSettings::fog) return 0;
+    switch (RenderSettings::fogMode) {
+    case FogMode::Linear: return 1;
+    case FogMode::Exponential: return 2;
+    case FogMode::ExponentialSquared: return 3;
+    }
+    return 0;
+}
+
+// The light the sky's sun disc follows.
+const Light* SunLight(std::span<Light* const> lights) {
+    if (Light* s = RenderSettings::sun()) return s;
+    const Light* best = nullptr;
+    for (const Light* l : lights)
+        if (l->type == LightType::Directional && (!best || l->intensity > best->intensity)) best = l;
+    return best;
+}
+
+} // namespace
+
+// Uniform locations of the world and dynamic programs, looked up once.
+struct GlRenderer::WorldLocs {
+    struct Common {
+        GLint viewProj, cameraPos, tex, color, fogMode, fogParams, fogColor, fogOn, fogToBlack;
+    } world, dyn;
+    GLint texST, curved, emission, lit, gloss, ambient, dirCount, dirDirection, dirColor, pointCount, pointPosRange,
+        pointColor, pointSpot;
+};
+
+GlRenderer::GlRenderer(const GlApi& gl) : gl_(gl), cache_(gl), world_(gl), dynamic_(gl), sky_(gl) {}
+
+GlRenderer::~GlRenderer() {
+    DestroyTarget();
+    GLuint buffers[] = {instanceVbo_, dynamicVbo_};
+    gl_.DeleteBuffers(2, buffers);
+    GLuint vaos[] = {dynamicVao_, skyVao_};
+    gl_.DeleteVertexArrays(2, vaos);
+}
+
+bool GlRenderer::Init() {
+    bool ok = world_.Build("world", BuiltinShaders::kWorldVertex, BuiltinShaders::kWorldFragment) &&
+              dynamic_.Build("dynamic", BuiltinShaders::kDynamicVertex, BuiltinShaders::kDynamicFragment) &&
+              sky_.Build("sky", BuiltinShaders::kSkyVertex, BuiltinShaders::kSkyFragment);
+    if (!ok) return false;
+    quads_ = std::make_unique<QuadBatch>(gl_, cache_);
+    if (!quads_->valid()) return false;
+
+    locs_ = std::make_unique<WorldLocs>();
+    auto common = [](const ShaderProgram& p) {
+        return WorldLocs::Common{p.Location("uViewProj"), p.Location("uCameraPos"), p.Location("uTex"),
+                                 p.Location("uColor"),    p.Location("uFogMode"),   p.Location("uFogParams"),
+                                 p.Location("uFogColor"), p.Location("uFogOn"),     p.Location("uFogToBlack")};
+    };
+    locs_->world = common(world_);
+    locs_->dyn = common(dynamic_);
+    locs_->texST = world_.Location("uTexST");
+    locs_->curved = world_.Location("uCurved");
+    locs_->emission = world_.Location("uEmission");
+    locs_->lit = world_.Location("uLit");
+    locs_->gloss = world_.Location("uGloss");
+    locs_->ambient = world_.Location("uAmbient");
+    locs_->dirCount = world_.Location("uDirCount");
+    locs_->dirDirection = world_.Location("uDirDirection");
+    locs_->dirColor = world_.Location("uDirColor");
+    locs_->pointCount = world_.Location("uPointCount");
+    locs_->pointPosRange = world_.Location("uPointPosRange");
+    locs_->pointColor = world_.Location("uPointColor");
+    locs_->pointSpot = world_.Location("uPointSpot");
+
+    gl_.GenBuffers(1, &instanceVbo_);
+    gl_.GenBuffers(1, &dynamicVbo_);
+    gl_.GenVertexArrays(1, &dynamicVao_);
+    gl_.GenVertexArrays(1, &skyVao_);
+    gl_.BindVertexArray(dynamicVao_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+    const GLsizei stride = sizeof(DynamicVertex);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    gl_.EnableVertexAttribArray(1);
+    gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+    gl_.EnableVertexAttribArray(2);
+    gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(20));
+    gl_.BindVertexArray(0);
+    return true;
+}
+
+// ---- target ------------------------------------------------------------------------------
+
+void GlRenderer::DestroyTarget() {
+    GLuint fbos[] = {msFbo_, fbo_};
+    GLuint rbs[] = {msColor_, msDepth_, color_, depth_};
+    gl_.DeleteFramebuffers(2, fbos);
+    gl_.DeleteRenderbuffers(4, rbs);
+    msFbo_ = msColor_ = msDepth_ = fbo_ = color_ = depth_ = 0;
+    targetW_ = targetH_ = 0;
+}
+
+void GlRenderer::EnsureTarget(int windowW, int windowH) {
+    windowW = std::max(windowW, 1);
+    windowH = std::max(windowH, 1);
+    float scale = QualitySettings::resolutionScalingFixedDPIFactor();
+    int w = std::max(1, static_cast<int>(std::lround(windowW * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(windowH * scale)));
+    int want = QualitySettings::antiAliasing();
+    windowW_ = windowW;
+    windowH_ = windowH;
+    if (w == targetW_ && h == targetH_ && want == requestedSamples_ && fbo_) return;
+
+    DestroyTarget();
+    GLint maxSamples = 0;
+    gl_.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    int samples = std::min(want, static_cast<int>(maxSamples));
+
+    auto storage = [&](GLuint rb, GLenum format, int s) {
+        gl_.BindRenderbuffer(GL_RENDERBUFFER, rb);
+        gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, s, format, w, h);
+    };
+    auto build = [&](GLuint& fbo, GLuint& color, GLuint& depth, int s) {
+        gl_.GenFramebuffers(1, &fbo);
+        gl_.GenRenderbuffers(1, &color);
+        gl_.GenRenderbuffers(1, &depth);
+        storage(color, GL_RGBA8, s);
+        storage(depth, GL_DEPTH24_STENCIL8, s);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        return gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    };
+    if (!build(fbo_, color_, depth_, 0)) Log::Error("[GlRenderer] the frame target is incomplete");
+    samples_ = 0;
+    if (samples > 0) {
+        if (build(msFbo_, msColor_, msDepth_, samples)) {
+            GLint got = samples;
+            gl_.BindRenderbuffer(GL_RENDERBUFFER, msColor_);
+            gl_.GetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
+            samples_ = got > 0 ? got : samples;
+        } else {
+            Log::Warning("[GlRenderer] " + std::to_string(samples) + "x multisampling is not available; drawing without");
+            GLuint f = msFbo_, r[] = {msColor_, msDepth_};
+            gl_.DeleteFramebuffers(1, &f);
+            gl_.DeleteRenderbuffers(2, r);
+            msFbo_ = msColor_ = msDepth_ = 0;
+        }
+    }
+    targetW_ = w;
+    targetH_ = h;
+    requestedSamples_ = want;
+    framesDrawn_ = 0;
+    Log::Debug("[GlRenderer] frame target " + std::to_string(w) + "x" + std::to_string(h) + ", " +
+               std::to_string(samples_) + " samples");
+}
+
+void GlRenderer::BindTarget() {
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
+    gl_.Viewport(0, 0, targetW_, targetH_);
+    gl_.Disable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::BeginFrame(int windowW, int windowH) {
+    EnsureTarget(windowW, windowH);
+    pixelScale_ = static_cast<float>(targetW_) / static_cast<float>(windowW_);
+    drawCalls_ = 0;
+    BindTarget();
+    gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl_.DepthMask(GL_TRUE);
+    gl_.ClearColor(0, 0, 0, 1);
+    gl_.ClearDepth(1.0);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::EndFrame() {
+    if (msFbo_) {
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+        gl_.BlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, targetW_, targetH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    cache_.EndFrame();
+    ++framesDrawn_;
+}
+
+void GlRenderer::PresentToWindow(int windowW, int windowH) {
+    if (!fbo_) return;
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl_.Disable(GL_SCISSOR_TEST);
+    bool same = targetW_ == windowW && targetH_ == windowH;
+    gl_.BlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT,
+                        same ? GL_NEAREST : GL_LINEAR);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::optional<Image> GlRenderer::ReadFrame() {
+    if (!fbo_ || framesDrawn_ == 0) return std::nullopt;
+    Image img;
+    img.width = targetW_;
+    img.height = targetH_;
+    img.rgba.resize(static_cast<size_t>(targetW_) * targetH_ * 4);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl_.ReadPixels(0, 0, targetW_, targetH_, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL reads bottom row first; images keep the top row first.
+    const size_t row = static_cast<size_t>(targetW_) * 4;
+    for (int y = 0; y < targetH_ / 2; ++y)
+        std::swap_ranges(img.rgba.begin() + y * row, img.rgba.begin() + (y + 1) * row,
+                         img.rgba.begin() + (targetH_ - 1 - y) * row);
+    return img;
+}
+
+// ---- cameras -----------------------------------------------------------------------------
+
+void GlRenderer::BeginCamera(const DrawList& list, std::span<Light* const> lights) {
+    const Rect& r = list.view.pixelRect;
+    viewport_[0] = static_cast<int>(std::lround(r.x * pixelScale_));
+    viewport_[1] = static_cast<int>(std::lround(r.y * pixelScale_));
+    viewport_[2] = std::max(1, static_cast<int>(std::lround(r.width * pixelScale_)));
+    viewport_[3] = std::max(1, static_cast<int>(std::lround(r.height * pixelScale_)));
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
+    gl_.Viewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+    gl_.Enable(GL_SCISSOR_TEST);
+    gl_.Scissor(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+    gl_.DepthMask(GL_TRUE);
+
+    bool sky = list.clearFlags == CameraClearFlags::Skybox && RenderSettings::skybox &&
+               RenderSettings::skybox->shader == ShaderKind::Sky;
+    switch (list.clearFlags) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor: {
+        Color c = list.clearColor;
+        gl_.ClearColor(c.r, c.g, c.b, c.a);
+        gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    }
+    case CameraClearFlags::Depth:
+        gl_.Clear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::Nothing:
+        break;
+    }
+    gl_.Disable(GL_SCISSOR_TEST);
+    if (sky) DrawSky(list, lights);
+
+    // This camera's instances and camera-facing triangles, uploaded once.
+    auto upload = [&](GLuint vbo, const void* data, size_t bytes, size_t& capacity) {
+        if (bytes == 0) return;
+        gl_.BindBuffer(GL_ARRAY_BUFFER, vbo);
+        if (bytes > capacity) {
+            capacity = bytes + bytes / 2;
+            gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+        }
+        gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+    };
+    upload(instanceVbo_, list.instances.data(), list.instances.size() * sizeof(glm::mat4), instanceCapacity_);
+    upload(dynamicVbo_, list.vertices.data(), list.vertices.size() * sizeof(DynamicVertex), dynamicCapacity_);
+
+    SetCameraUniforms(list, lights);
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.DepthFunc(GL_LEQUAL);
+    gl_.FrontFace(GL_CW);  // clockwise faces the viewer in our left-handed space
+    gl_.CullFace(GL_BACK);
+    DrawItems(list.opaque, false);
+}
+
+void GlRenderer::EndCamera(const DrawList& list) {
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
+    gl_.Viewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+    gl_.Enable(GL_DEPTH_TEST);
+    DrawItems(list.transparent, true);
+    gl_.DepthMask(GL_TRUE);
+    gl_.Disable(GL_BLEND);
+    if (!list.overlay.empty()) {
+        gl_.Viewport(0, 0, targetW_, targetH_);
+        quads_->Begin(windowW_, windowH_, pixelScale_);
+        for (const ScreenQuad& q : list.overlay) {
+            quads_->SetAdditive(q.additive);
+            quads_->AddQuad(q.min, q.max, q.uv, q.color, q.texture);
+        }
+        quads_->End();
+        drawCalls_ += quads_->drawCalls();
+        gl_.Enable(GL_DEPTH_TEST);
+        gl_.DepthMask(GL_TRUE);
+        gl_.Disable(GL_BLEND);
+    }
+    gl_.BindVertexArray(0);
+}
+
+void GlRenderer::SetCameraUniforms(const DrawList& list, std::span<Light* const> lights) {
+    const CameraView& v = list.view;
+    const float* vp = glm::value_ptr(v.viewProjection);
+    int fogMode = FogModeIndex();
+    Vector3 fogParams(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fogDensity);
+    Vector3 fogColor = Rgb(RenderSettings::fogColor);
+    auto common = [&](ShaderProgram& p, const WorldLocs::Common& l) {
+        p.Use();
+        p.ApplyGlobals();
+        gl_.UniformMatrix4fv(l.viewProj, 1, GL_FALSE, vp);
+        gl_.Uniform3f(l.cameraPos, v.position.x, v.position.y, v.position.z);
+        gl_.Uniform1i(l.tex, 0);
+        gl_.Uniform1i(l.fogMode, fogMode);
+        gl_.Uniform3f(l.fogParams, fogParams.x, fogParams.y, fogParams.z);
+        gl_.Uniform3f(l.fogColor, fogColor.x, fogColor.y, fogColor.z);
+    };
+    common(dynamic_, locs_->dyn);
+    common(world_, locs_->world);
+
+    Vector3 amb = Rgb(RenderSettings::ambientLight);
+    gl_.Uniform3f(locs_->ambient, amb.x, amb.y, amb.z);
+    Vector3 dirDir[kMaxDirectional], dirCol[kMaxDirectional];
+    int nd = 0;
+    // The point and spot lights nearest the camera.
+    struct Near {
+        float dist;
+        const Light* light;
+    };
+    Near near[64];
+    int nn = 0;
+    for (const Light* l : lights) {
+        if (!(l->intensity > 0.0f)) continue;
+        if (l->type == LightType::Directional) {
+            if (nd < kMaxDirectional) {
+                dirDir[nd] = l->direction();
+                dirCol[nd++] = Rgb(l->color, l->intensity);
+            }
+        } else if (nn < 64) {
+            near[nn++] = Near{Vec::Distance(l->transform()->position(), v.position) - l->range, l};
+        }
+    }
+    std::sort(near, near + nn, [](const Near& a, const Near& b) { return a.dist < b.dist; });
+    nn = std::min(nn, kMaxPoint);
+    Vector4 posRange[kMaxPoint], spot[kMaxPoint];
+    Vector3 pcol[kMaxPoint];
+    for (int i = 0; i < nn; ++i) {
+        const Light* l = near[i].light;
+        posRange[i] = Vector4(l->transform()->position(), std::max(l->range, 1e-3f));
+        pcol[i] = Rgb(l->color, l->intensity);
+        spot[i] = l->type == LightType::Spot
+                      ? Vector4(l->direction(), std::cos(Mathf::Clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad))
+                      : Vector4(0, 0, 1, -2.0f);
+    }
+    gl_.Uniform1i(locs_->dirCount, nd);
+    if (nd) {
+        gl_.Uniform3fv(locs_->dirDirection, nd, glm::value_ptr(dirDir[0]));
+        gl_.Uniform3fv(locs_->dirColor, nd, glm::value_ptr(dirCol[0]));
+    }
+    gl_.Uniform1i(locs_->pointCount, nn);
+    if (nn) {
+        gl_.Uniform4fv(locs_->pointPosRange, nn, glm::value_ptr(posRange[0]));
+        gl_.Uniform3fv(locs_->pointColor, nn, glm::value_ptr(pcol[0]));
+        gl_.Uniform4fv(locs_->pointSpot, nn, glm::value_ptr(spot[0]));
+    }
+    lastMaterial_ = nullptr;
+    lastTexture_ = nullptr;
+}
+
+void GlRenderer::DrawSky(const DrawList& list, std::span<Light* const> lights) {
+    const Material& m = *RenderSettings::skybox;
+    // The sky sits at infinity: only the camera's turn matters.
+    glm::mat4 view = list.view.view;
+    view[3] = glm::vec4(0, 0, 0, 1);
+    glm::mat4 inv = glm::inverse(list.view.projection * view);
+    sky_.Use();
+    sky_.SetMatrix("uInvViewProj", inv);
+    sky_.SetVector("uTop", Rgb(m.skyTop));
+    sky_.SetVector("uHorizon", Rgb(m.skyHorizon));
+    sky_.SetVector("uGround", Rgb(m.skyGround));
+    sky_.SetFloat("uExponent", std::max(m.skyExponent, 0.01f));
+    const Light* sun = m.skySun ? SunLight(lights) : nullptr;
+    sky_.SetVector("uSunDirection", sun ? -sun->direction() : Vector3(0, 1, 0));
+    sky_.SetVector("uSunColor", sun ? Rgb(sun->color, std::min(sun->intensity, 1.5f)) : Vector3(0.0f));
+    sky_.SetInt("uHaze", RenderSettings::fog ? 1 : 0);
+    sky_.SetVector("uHazeColor", Rgb(RenderSettings::fogColor));
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.DepthMask(GL_FALSE);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.Disable(GL_BLEND);
+    gl_.BindVertexArray(skyVao_);
+    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    gl_.DepthMask(GL_TRUE);
+}
+
+void GlRenderer::SetBlend(const Material& m, bool transparent) {
+    if (!transparent || m.renderMode == RenderMode::Opaque) {
+        gl_.Disable(GL_BLEND);
+        gl_.DepthMask(GL_TRUE);
+        return;
+    }
+    gl_.Enable(GL_BLEND);
+    gl_.DepthMask(GL_FALSE);
+    if (m.renderMode == RenderMode::Additive)
+        gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+        gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlRenderer::ApplyMaterial(const Material& m, bool dynamic, const Texture* texture) {
+    if (&m == lastMaterial_ && dynamic == lastDynamic_ && texture == lastTexture_) return;
+    bool programChanged = dynamic != lastDynamic_ || !lastMaterial_;
+    lastMaterial_ = &m;
+    lastDynamic_ = dynamic;
+    lastTexture_ = texture;
+    const WorldLocs::Common& c = dynamic ? locs_->dyn : locs_->world;
+    if (programChanged) (dynamic ? dynamic_ : world_).Use();
+    cache_.BindTexture(texture, 0);
+    gl_.Uniform4f(c.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    gl_.Uniform1i(c.fogOn, m.receiveFog && RenderSettings::fog ? 1 : 0);
+    gl_.Uniform1i(c.fogToBlack, m.renderMode == RenderMode::Additive ? 1 : 0);
+    if (dynamic || m.doubleSided)
+        gl_.Disable(GL_CULL_FACE);
+    else
+        gl_.Enable(GL_CULL_FACE);
+    if (dynamic) return;
+    gl_.Uniform4f(locs_->texST, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
+    gl_.Uniform1i(locs_->curved, m.curved ? 1 : 0);
+    gl_.Uniform3f(locs_->emission, m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
+    gl_.Uniform1i(locs_->lit, m.shader == ShaderKind::Lit ? 1 : 0);
+    gl_.Uniform1f(locs_->gloss, m.glossiness);
+}
+
+void GlRenderer::DrawItems(std::span<const DrawItem> items, bool transparent) {
+    for (const DrawItem& item : items) {
+        if (!item.material || item.count == 0) continue;
+        const Material& m = *item.material;
+        SetBlend(m, transparent);
+        if (item.kind == DrawItem::Kind::Dynamic) {
+            ApplyMaterial(m, true, item.texture);
+            gl_.BindVertexArray(dynamicVao_);
+            gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(item.first), static_cast<GLsizei>(item.count));
+            ++drawCalls_;
+            continue;
+        }
+        SubMesh sm = item.mesh->GetSubMesh(item.subMesh);
+        if (sm.indexCount == 0) continue;
+        const GpuCache::MeshBuffers& b = cache_.Mesh(*item.mesh);
+        if (!b.valid) continue;
+        ApplyMaterial(m, false, m.mainTexture.get());
+        gl_.BindVertexArray(b.vao);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        const size_t base = static_cast<size_t>(item.first) * sizeof(glm::mat4);
+        for (int i = 0; i < 4; ++i)
+            gl_.VertexAttribPointer(GpuCache::kInstanceLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                                    reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
+        gl_.DrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                                  reinterpret_cast<void*>(static_cast<size_t>(sm.indexStart) * sizeof(uint32_t)),
+                                  static_cast<GLsizei>(item.count));
+        ++drawCalls_;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+// Draws DrawLists with OpenGL 3.3 into an offscreen target (multisampled when the
+// quality settings ask for it, sized by the resolution scale), resolves it, and blits
+// it to the window. The target is recreated on the next frame after the window size,
+// the sample count or the scale changes. The resolved image stays until the next
+// frame, so the last frame can be read back after it was shown (screenshots).
+// Main thread, context current.
+#include "engine/render/DrawList.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/GpuCache.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/QuadBatch.h"
+#include "engine/render/ShaderProgram.h"
+
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace engine {
+
+class Light;
+class Material;
+
+class GlRenderer {
+public:
+    explicit GlRenderer(const GlApi& gl);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Builds the programs; false when the driver refuses them (logged).
+    bool Init();
+
+    const GlApi& gl() const { return gl_; }
+    GpuCache& cache() { return cache_; }
+    QuadBatch& quads() { return *quads_; }
+
+    // Frame protocol: BeginFrame, per camera BeginCamera / (camera drawers) / EndCamera,
+    // (overlay drawers), EndFrame, PresentToWindow.
+    void BeginFrame(int windowWidth, int windowHeight);
+    void BeginCamera(const DrawList& list, std::span<Light* const> lights);
+    void EndCamera(const DrawList& list);
+    void EndFrame();
+    // Copies the last resolved frame to the window's framebuffer (the caller swaps).
+    void PresentToWindow(int windowWidth, int windowHeight);
+    // Binds the offscreen target with a viewport over all of it (for overlay drawers).
+    void BindTarget();
+    // After outside code drew: forget the cached program and material state.
+    void InvalidateState() { lastMaterial_ = nullptr; }
+
+    int targetWidth() const { return targetW_; }
+    int targetHeight() const { return targetH_; }
+    // Target pixels per window pixel.
+    float pixelScale() const { return pixelScale_; }
+    int sampleCount() const { return samples_; }
+    int drawCallsThisFrame() const { return drawCalls_; }
+    bool hasFrame() const { return framesDrawn_ > 0; }
+    // The last resolved frame, first row at the top; none before the first frame.
+    std::optional<Image> ReadFrame();
+
+private:
+    struct WorldLocs;
+    void EnsureTarget(int windowW, int windowH);
+    void DestroyTarget();
+    void SetCameraUniforms(const DrawList& list, std::span<Light* const> lights);
+    void DrawSky(const DrawList& list, std::span<Light* const> lights);
+    void DrawItems(std::span<const DrawItem> items, bool transparent);
+    void ApplyMaterial(const Material& m, bool dynamic, const Texture* texture);
+    void SetBlend(const Material& m, bool transparent);
+
+    const GlApi& gl_;
+    GpuCache cache_;
+    std::unique_ptr<QuadBatch> quads_;
+    ShaderProgram world_, dynamic_, sky_;
+    std::unique_ptr<WorldLocs> locs_;
+    GLuint instanceVbo_ = 0, dynamicVbo_ = 0, dynamicVao_ = 0, skyVao_ = 0;
+    size_t instanceCapacity_ = 0, dynamicCapacity_ = 0;
+
+    GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    int targetW_ = 0, targetH_ = 0, windowW_ = 0, windowH_ = 0, samples_ = 0, requestedSamples_ = -1;
+    float pixelScale_ = 1.0f;
+    int drawCalls_ = 0;
+    int framesDrawn_ = 0;
+    int viewport_[4] = {0, 0, 0, 0};
+    const Material* lastMaterial_ = nullptr;
+    const Texture* lastTexture_ = nullptr;
+    bool lastDynamic_ = false;
+};
+
+} // namespace engine
