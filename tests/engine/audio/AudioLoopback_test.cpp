@@ -136,3 +136,22 @@ TEST_F(Loopback, InsideAReverbZoneASoundRingsOnAfterItStops) {
     EXPECT_LT(dry, 1e-4);
     EXPECT_GT(wet, 10 * dry + 1e-4);
 }
+
+TEST(LoopbackVoices, AVirtualSourceIsPickedUpWhereItIsWhenAVoiceFrees) {
+    AudioWorld w(AudioOutput::Loopback, 1);
+    if (w.audio->output() != AudioOutput::Loopback) GTEST_SKIP() << "OpenAL Soft has no loopback device here";
+    // Two seconds: 440 Hz for the first, 880 Hz for the second.
+    std::vector<float> twoPart(2 * kRate);
+    for (size_t i = 0; i < twoPart.size(); ++i)
+        twoPart[i] = 0.5f * std::sin(2 * 3.14159265f * (i < static_cast<size_t>(kRate) ? 440 : 880) * i / kRate);
+    auto* important = w.Source(Tone(660, 3));
+    auto* background = w.Source(AudioClip::CreateFromFloat("two part", twoPart, 1, kRate));
+    important->SetPriority(0);
+    important->Play();
+    background->Play();
+    double first = Frequency(Slice(w.Listen(1.2f), 0.1, 1.2));
+    important->Stop();
+    double second = Frequency(Slice(w.Listen(0.5f), 0.05, 0.5));
+    EXPECT_NEAR(first, 660, 5) << "only the important source has the voice";
+    EXPECT_NEAR(second, 880, 5) << "the background source resumes 1.2 s in, not from its start";
+}

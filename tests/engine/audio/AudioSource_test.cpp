@@ -284,3 +284,16 @@ TEST_F(Headless, FadeAndPitchTweensDriveTheSource) {
     DestroyImmediate(s->gameObject());
     w.engine.RunFrames(2);  // the fade dies with its source
 }
+
+TEST(AudioDeviceOutput, PlaysOnWithOrWithoutASoundCard) {
+    // CI machines have no sound card: asking for one must still give working playback.
+    AudioWorld w(AudioOutput::Device);
+    EXPECT_TRUE(w.audio->output() == AudioOutput::Device || w.audio->output() == AudioOutput::Headless);
+    auto* s = w.Source(Tone(440, 1));
+    s->Play();
+    w.engine.RunSeconds(0.5f);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_NEAR(s->time(), 0.5f, 1.5 * kFrame);
+    w.engine.RunSeconds(0.6f);
+    EXPECT_FALSE(s->isPlaying());
+}
