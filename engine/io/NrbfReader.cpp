@@ -73,7 +73,9 @@ bool DecodeUtf8(const uint8_t* s, size_t n, size_t& i, char32_t& cp) {
 class Parser {
 public:
     Parser(std::span<const uint8_t> in, const NrbfReadOptions& opt)
-        : in_(in), opt_(opt), slotBudget_(64 + 4 * in.size()) {}
+        : in_(in), opt_(opt), slotBudget_(64 + 4 * in.size()) {
+        objects_.reserve(in.size() / 16);
+    }
 
     ~Parser() {
         // Whatever went wrong, no node may keep another alive through a cycle.
@@ -91,7 +93,7 @@ public:
                 if (rt == NrbfRecordType::MessageEnd) break;
                 if (rt == NrbfRecordType::BinaryLibrary) { ReadLibrary(); continue; }
                 if (!IsObjectRecord(rt)) Fail("record " + std::to_string(int(rt)) + " at top level", at);
-                ReadObjectRecord(rt, 1);
+                ReadObjectRecord(rt, 1, kNoOwner);
             }
             r.consumed = pos_;
             if (!opt_.allowTrailingBytes && pos_ != in_.size()) Fail("bytes after the end of the stream");
@@ -100,7 +102,7 @@ public:
             if (rootId_ != 0) {
                 auto it = objects_.find(rootId_);
                 if (it == objects_.end()) Fail("root object missing", 0);
-                r.root = it->second;
+                r.root = nodes_[it->second];
             }
             r.ok = true;
             done_ = true;
@@ -115,12 +117,16 @@ public:
     }
 
 private:
+    static constexpr uint32_t kNoOwner = UINT32_MAX;
+
+    // A reference to resolve once every object is known; `owner` is the node holding it.
     struct Fixup {
         std::vector<NrbfValue>* slots;
         size_t index;
         int32_t id;
         Expect expect;
         size_t at;
+        uint32_t owner;
     };
 
     [[noreturn]] void Fail(const std::string& why) { Fail(why, pos_); }
@@ -239,6 +245,7 @@ private:
         size_t at = pos_;
         int32_t id = I32();
         std::string name = Text();
+        if (name.empty()) Fail("library without a name", at);
         if (id == 0 || !libraries_.emplace(id, std::move(name)).second) Fail("duplicate library id", at);
     }
 
@@ -287,19 +294,23 @@ private:
         return static_cast<NrbfBinaryType>(b);
     }
 
-    void Register(int32_t id, NrbfValue node, size_t at) {
-        if (id == 0 || !objects_.emplace(id, node).second) Fail("duplicate object id " + std::to_string(id), at);
+    // Nodes are numbered in the order they are read; the shape check works on the numbers.
+    uint32_t Register(int32_t id, NrbfValue node, size_t at, uint32_t owner) {
+        const uint32_t index = static_cast<uint32_t>(nodes_.size());
+        if (id == 0 || !objects_.emplace(id, index).second) Fail("duplicate object id " + std::to_string(id), at);
         nodes_.push_back(std::move(node));
+        if (owner != kNoOwner) edges_.push_back({owner, index});
+        return index;
     }
 
-    NrbfValue ReadObjectRecord(NrbfRecordType rt, size_t depth) {
+    NrbfValue ReadObjectRecord(NrbfRecordType rt, size_t depth, uint32_t owner) {
         size_t at = pos_ - 1;
         if (depth > opt_.maxDepth) Fail("nested too deeply", at);
         switch (rt) {
         case NrbfRecordType::BinaryObjectString: {
             int32_t id = I32();
             NrbfValue v = NrbfValue::Text(Text());
-            Register(id, v, at);
+            Register(id, v, at, owner);
             return v;
         }
         case NrbfRecordType::ClassWithId: {
@@ -307,7 +318,7 @@ private:
             int32_t meta = I32();
             auto it = classesById_.find(meta);
             if (it == classesById_.end()) Fail("class id refers to no class", at);
-            return ReadClassValues(id, it->second, depth, at);
+            return ReadClassValues(id, it->second, depth, at, owner);
         }
         case NrbfRecordType::SystemClassWithMembersAndTypes:
         case NrbfRecordType::ClassWithMembersAndTypes: {
@@ -329,25 +340,24 @@ private:
             if (rt == NrbfRecordType::ClassWithMembersAndTypes) {
                 size_t libAt = pos_;
                 cls->library = Library(I32(), libAt);
-                if (cls->library.empty()) Fail("library without a name", libAt);
             }
             if (opt_.acceptClass && !opt_.acceptClass(*cls)) Fail("foreign class " + cls->name, at);
             if (!classesById_.emplace(id, cls).second) Fail("duplicate object id " + std::to_string(id), at);
-            return ReadClassValues(id, std::move(cls), depth, at);
+            return ReadClassValues(id, std::move(cls), depth, at, owner);
         }
         case NrbfRecordType::ArraySinglePrimitive: {
             int32_t id = I32();
             size_t n = Count(0, "array length");
             NrbfPrimitive p = PrimitiveCode();
             if (n > Remaining()) Fail("array larger than the stream", at);
-            return ReadArray(id, NrbfType::Primitive(p), n, depth, at);
+            return ReadArray(id, NrbfType::Primitive(p), n, depth, at, owner);
         }
         case NrbfRecordType::ArraySingleObject:
         case NrbfRecordType::ArraySingleString: {
             int32_t id = I32();
             size_t n = Count(0, "array length");
             NrbfType t = rt == NrbfRecordType::ArraySingleString ? NrbfType::String() : NrbfType::Object();
-            return ReadArray(id, t, n, depth, at);
+            return ReadArray(id, t, n, depth, at, owner);
         }
         case NrbfRecordType::BinaryArray: {
             int32_t id = I32();
@@ -357,37 +367,39 @@ private:
             size_t n = Count(0, "array length");
             NrbfType t = TypeInfo(BinaryTypeCode());
             if (t.binaryType == NrbfBinaryType::Primitive && n > Remaining()) Fail("array larger than the stream", at);
-            return ReadArray(id, std::move(t), n, depth, at);
+            return ReadArray(id, std::move(t), n, depth, at, owner);
         }
         default: Fail("unexpected record " + std::to_string(int(rt)), at);
         }
     }
 
-    NrbfValue ReadClassValues(int32_t id, std::shared_ptr<const NrbfClass> cls, size_t depth, size_t at) {
+    NrbfValue ReadClassValues(int32_t id, std::shared_ptr<const NrbfClass> cls, size_t depth, size_t at,
+                              uint32_t owner) {
         auto obj = std::make_shared<NrbfObject>();
         obj->cls = cls;
         obj->values.resize(cls->memberTypes.size());
         NrbfValue v(obj);
-        Register(id, v, at);
+        const uint32_t self = Register(id, v, at, owner);
         for (size_t i = 0; i < cls->memberTypes.size(); ++i)
-            ReadSlot(cls->memberTypes[i], obj->values, i, depth, 1);
+            ReadSlot(cls->memberTypes[i], obj->values, i, depth, 1, self);
         return v;
     }
 
-    NrbfValue ReadArray(int32_t id, NrbfType elementType, size_t n, size_t depth, size_t at) {
+    NrbfValue ReadArray(int32_t id, NrbfType elementType, size_t n, size_t depth, size_t at, uint32_t owner) {
         TakeSlots(n, at);
         auto arr = std::make_shared<NrbfArray>();
         arr->elementType = std::move(elementType);
         arr->elements.resize(n);
         NrbfValue v(arr);
-        Register(id, v, at);
-        for (size_t i = 0; i < n;) i += ReadSlot(arr->elementType, arr->elements, i, depth, n - i);
+        const uint32_t self = Register(id, v, at, owner);
+        for (size_t i = 0; i < n;) i += ReadSlot(arr->elementType, arr->elements, i, depth, n - i, self);
         return v;
     }
 
     // Fills slots[index] (and, for a null run inside an array, the slots after it) from
     // the stream; returns how many slots it filled. `room` is the count of slots left.
-    size_t ReadSlot(const NrbfType& type, std::vector<NrbfValue>& slots, size_t index, size_t depth, size_t room) {
+    size_t ReadSlot(const NrbfType& type, std::vector<NrbfValue>& slots, size_t index, size_t depth, size_t room,
+                    uint32_t owner) {
         if (type.binaryType == NrbfBinaryType::Primitive) {
             slots[index] = Primitive(type.primitive);
             return 1;
@@ -407,7 +419,7 @@ private:
             }
             case NrbfRecordType::MemberReference: {
                 int32_t ref = I32();
-                fixups_.push_back({&slots, index, ref, expect, at});
+                fixups_.push_back({&slots, index, ref, expect, at, owner});
                 return 1;
             }
             case NrbfRecordType::MemberPrimitiveTyped: {
@@ -417,7 +429,7 @@ private:
             }
             default: {
                 if (!IsObjectRecord(rt)) Fail("unexpected record " + std::to_string(int(rt)), at);
-                NrbfValue v = ReadObjectRecord(rt, depth + 1);
+                NrbfValue v = ReadObjectRecord(rt, depth + 1, owner);
                 if (!Matches(expect, v)) Fail("value does not match its declared type", at);
                 if (auto* o = v.object()) o->inlineValue = true;
                 slots[index] = std::move(v);
@@ -431,47 +443,42 @@ private:
         for (const Fixup& f : fixups_) {
             auto it = objects_.find(f.id);
             if (it == objects_.end()) Fail("reference to missing object " + std::to_string(f.id), f.at);
-            if (!Matches(f.expect, it->second)) Fail("reference does not match its declared type", f.at);
-            (*f.slots)[f.index] = it->second;
+            const NrbfValue& target = nodes_[it->second];
+            if (!Matches(f.expect, target)) Fail("reference does not match its declared type", f.at);
+            (*f.slots)[f.index] = target;
+            edges_.push_back({f.owner, it->second});
         }
     }
 
     // Refuses cycles and over-deep nesting anywhere in what was read, reachable or not,
     // so that freeing the result frees every node.
     void CheckShape() {
-        std::unordered_map<const void*, uint8_t> state;  // 1 on the path, 2 done
-        struct Frame {
-            const std::vector<NrbfValue>* children;
-            size_t next;
-            const void* node;
-        };
-        std::vector<Frame> path;
-        auto childrenOf = [](const NrbfValue& v) -> const std::vector<NrbfValue>* {
-            if (auto* o = v.object()) return &o->values;
-            if (auto* a = v.array()) return &a->elements;
-            return nullptr;
-        };
-        for (const NrbfValue& start : nodes_) {
-            const auto* kids = childrenOf(start);
-            if (!kids || state[start.node()] == 2) continue;
-            state[start.node()] = 1;
-            path.push_back({kids, 0, start.node()});
+        const size_t n = nodes_.size();
+        std::vector<uint32_t> first(n + 1, 0), next(edges_.size());
+        for (const auto& e : edges_) ++first[e.first + 1];
+        for (size_t i = 0; i < n; ++i) first[i + 1] += first[i];
+        std::vector<uint32_t> fill(first.begin(), first.end() - 1);
+        for (const auto& e : edges_) next[fill[e.first]++] = e.second;
+
+        std::vector<uint8_t> state(n, 0);  // 1 on the path, 2 done
+        std::vector<std::pair<uint32_t, uint32_t>> path;  // node, next edge
+        for (uint32_t start = 0; start < n; ++start) {
+            if (state[start]) continue;
+            state[start] = 1;
+            path.push_back({start, first[start]});
             while (!path.empty()) {
-                Frame& f = path.back();
-                if (f.next == f.children->size()) {
-                    state[f.node] = 2;
+                auto& [node, edge] = path.back();
+                if (edge == first[node + 1]) {
+                    state[node] = 2;
                     path.pop_back();
                     continue;
                 }
-                const NrbfValue& c = (*f.children)[f.next++];
-                const auto* ck = childrenOf(c);
-                if (!ck) continue;
-                uint8_t& s = state[c.node()];
-                if (s == 1) Fail("cyclic reference", in_.size());
-                if (s == 2) continue;
+                const uint32_t child = next[edge++];
+                if (state[child] == 1) Fail("cyclic reference", in_.size());
+                if (state[child] == 2) continue;
                 if (path.size() >= opt_.maxDepth) Fail("nested too deeply", in_.size());
-                s = 1;
-                path.push_back({ck, 0, c.node()});
+                state[child] = 1;
+                path.push_back({child, first[child]});
             }
         }
     }
@@ -489,8 +496,9 @@ private:
     bool done_ = false;
     std::unordered_map<int32_t, std::string> libraries_;
     std::unordered_map<int32_t, std::shared_ptr<const NrbfClass>> classesById_;
-    std::unordered_map<int32_t, NrbfValue> objects_;
+    std::unordered_map<int32_t, uint32_t> objects_;  // object id -> node number
     std::vector<NrbfValue> nodes_;
+    std::vector<std::pair<uint32_t, uint32_t>> edges_;  // holder -> held, by node number
     std::vector<Fixup> fixups_;
 };
 

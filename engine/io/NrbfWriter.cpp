@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <unordered_map>
 
 namespace engine {
@@ -26,6 +27,7 @@ class Emitter {
 public:
     NrbfWriteResult Run(const NrbfValue& root) {
         NrbfWriteResult r;
+        out_.reserve(4096);
         try {
             U8(uint8_t(NrbfRecordType::SerializedStreamHeader));
             I32(root.isNull() ? 0 : 1);
@@ -155,14 +157,11 @@ private:
         const NrbfClass& cls = *o.cls;
         if (cls.memberNames.size() != cls.memberTypes.size() || o.values.size() != cls.memberNames.size())
             throw WriteError{cls.name + ": member names, types and values differ in number"};
-        std::string key = cls.library + '\n' + cls.name;
-        auto known = classes_.find(key);
-        // Two different classes of one name (only a hand-made or foreign graph has them)
-        // each get a description of their own.
-        if (known != classes_.end() && (known->second.first == &cls || *known->second.first == cls)) {
+        auto metadata = MetadataIdOf(cls);
+        if (metadata) {
             U8(uint8_t(NrbfRecordType::ClassWithId));
             I32(id);
-            I32(known->second.second);
+            I32(*metadata);
         } else {
             for (const NrbfType& t : cls.memberTypes)
                 if (t.binaryType == NrbfBinaryType::Class && t.library.empty())
@@ -179,10 +178,23 @@ private:
             for (const auto& t : cls.memberTypes) U8(uint8_t(t.binaryType));
             for (const auto& t : cls.memberTypes) TypeInfo(t);
             if (!cls.isSystem()) I32(libs_.at(cls.library));
-            classes_[key] = {&cls, id};
+            classesByName_[cls.library + '\n' + cls.name] = {&cls, id};
+            classes_[&cls] = id;
         }
         for (size_t i = 0; i < o.values.size(); ++i)
             Slot(cls.memberTypes[i], o.values[i], depth, Where{&cls, i});
+    }
+
+    // The id of the object whose record described this class, if one has. Two different
+    // classes of one name (only a hand-made or foreign graph has them) each get a
+    // description of their own.
+    std::optional<int32_t> MetadataIdOf(const NrbfClass& cls) {
+        auto byPtr = classes_.find(&cls);
+        if (byPtr != classes_.end()) return byPtr->second;
+        auto byName = classesByName_.find(cls.library + '\n' + cls.name);
+        if (byName == classesByName_.end() || !(*byName->second.first == cls)) return std::nullopt;
+        classes_[&cls] = byName->second.second;
+        return byName->second.second;
     }
 
     void WriteArray(const NrbfArray& a, int32_t id) {
@@ -294,7 +306,8 @@ private:
     const void* prev_ = nullptr;
     int32_t prevId_ = 0;
     std::unordered_map<const void*, int32_t> ids_;
-    std::unordered_map<std::string, std::pair<const NrbfClass*, int32_t>> classes_;
+    std::unordered_map<const NrbfClass*, int32_t> classes_;
+    std::unordered_map<std::string, std::pair<const NrbfClass*, int32_t>> classesByName_;
     std::unordered_map<std::string, int32_t> libs_;
     std::deque<NrbfValue> queue_;
 };
