@@ -15,7 +15,8 @@
 
 class FileDataHelper {
 public:
-    static constexpr size_t kMaxFileBytes = 16u * 1024u * 1024u;  // far above any real save
+    // A save of 40 fully listed cars is about 50 KB; a file far larger is not ours.
+    static constexpr size_t kMaxFileBytes = 1024u * 1024u;
 
     enum class LoadStatus {
         Loaded,

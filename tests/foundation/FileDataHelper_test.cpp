@@ -112,6 +112,7 @@ TEST_F(FileDataHelperTest, DamagedAndForeignFilesLoadAsNothingAndAreReplacedByTh
         {"message end flipped", flipped(good.size() - 1)},
         {"garbage", std::vector<uint8_t>(300, 0xA5)},
         {"another program's stream", sample},
+        {"larger than any save", std::vector<uint8_t>(FileDataHelper::kMaxFileBytes + 1, 0)},
     };
     for (const Case& c : cases) {
         WriteFile(File(), c.bytes);
