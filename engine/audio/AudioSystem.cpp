@@ -14,9 +14,15 @@
 namespace engine {
 namespace {
 
-std::unique_ptr<AudioSystem>& Running() {
-    static std::unique_ptr<AudioSystem> s;
-    return s;
+// A plain pointer, not a static owner: clips and sources may be destroyed during the
+// program's static destruction, and they ask for the running system then.
+AudioSystem* g_running = nullptr;
+
+void Replace(AudioSystem* next) {
+    AudioSystem* old = g_running;
+    g_running = nullptr;
+    delete old;  // before the next one opens: one OpenAL context at a time
+    g_running = next;
 }
 
 std::vector<AudioSource*>& Sources() {
@@ -43,28 +49,26 @@ struct AudioSystemEngineLink {
     ~AudioSystemEngineLink() {
         if (!system) return;
         system->engine_ = nullptr;
-        if (Running().get() == system) Running().reset();
+        if (g_running == system) Replace(nullptr);
     }
 };
 
-AudioSystem* AudioSystem::Current() { return Running().get(); }
+AudioSystem* AudioSystem::Current() { return g_running; }
 
 AudioSystem& AudioSystem::Get() {
-    auto& r = Running();
-    if (!r) r.reset(new AudioSystem(AudioSettings{}));
-    if (!r->engine_ && Engine::Current()) r->Attach(Engine::Current());
-    return *r;
+    if (!g_running) Replace(new AudioSystem(AudioSettings{}));
+    if (!g_running->engine_ && Engine::Current()) g_running->Attach(Engine::Current());
+    return *g_running;
 }
 
 AudioSystem& AudioSystem::Start(const AudioSettings& settings) {
-    auto& r = Running();
-    r.reset();  // one OpenAL context at a time: the old device closes first
-    r.reset(new AudioSystem(settings));
-    if (Engine::Current()) r->Attach(Engine::Current());
-    return *r;
+    Replace(nullptr);
+    Replace(new AudioSystem(settings));
+    if (Engine::Current()) g_running->Attach(Engine::Current());
+    return *g_running;
 }
 
-void AudioSystem::Shutdown() { Running().reset(); }
+void AudioSystem::Shutdown() { Replace(nullptr); }
 
 AudioSystem::AudioSystem(const AudioSettings& settings) : settings_(settings), generation_(++g_generation) {
     settings_.maxVoices = std::clamp(settings_.maxVoices, 1, 255);
@@ -244,14 +248,17 @@ void AudioSystem::AssignVoices() {
         bool held = c.track->voice >= 0 && c.track->generation == generation_;
         return c.track->gain * (held ? 1.5f : 1.0f);
     };
-    std::stable_sort(candidates_.begin(), candidates_.end(), [&](const Candidate& a, const Candidate& b) {
+    // Start order is unique, so this is a total order: no stable sort (and its buffer)
+    // needed for the same result every run.
+    std::sort(candidates_.begin(), candidates_.end(), [&](const Candidate& a, const Candidate& b) {
         if (a.source->priority_ != b.source->priority_) return a.source->priority_ < b.source->priority_;
         float sa = score(a), sb = score(b);
         if (sa != sb) return sa > sb;
         return a.track->order < b.track->order;
     });
     const size_t limit = static_cast<size_t>(voiceLimit());
-    std::vector<char> used(limit, 0);
+    std::vector<char>& used = voiceUsed_;
+    used.assign(limit, 0);
     for (size_t i = 0; i < candidates_.size(); ++i) {
         detail::AudioTrack& t = *candidates_[i].track;
         if (t.generation != generation_) t.voice = -1;

@@ -107,7 +107,7 @@ private:
     double renderCarry_ = 0;
     bool capture_ = false;
     std::vector<float> captured_, scratch_;
-    std::vector<int> freeVoices_;
+    std::vector<char> voiceUsed_;
     std::vector<Candidate> candidates_;
     AudioReverbPreset reverbPreset_ = AudioReverbPreset::Off;
     float reverbMix_ = 0;
