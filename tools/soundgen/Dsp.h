@@ -79,7 +79,7 @@ public:
     // tanh saturation scaled back so full scale stays full scale.
     void Saturate(float drive);
     // Short ramps at both ends of a one-shot so it starts and stops without a click.
-    void EdgeFades(double rate, double inSeconds = 0.002, double outSeconds = 0.01);
+    void EdgeFades(double rate, double inSeconds = 0.0005, double outSeconds = 0.01);
 
 private:
     std::vector<float> data_;

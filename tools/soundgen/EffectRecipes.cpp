@@ -178,7 +178,7 @@ const std::map<std::string, Recipe>& Recipes() {
                  AddTone(c.t, c.rate, 0.4 * k + 0.2, 0.2, 720, 0.5, 0.005, 0.0, kSquareish);
              }
              c.t.Filter(Biquad::LowPass(5000, 0.7, c.rate));
-             c.t.NormalisePeak(0.7f);
+             c.t.NormalisePeak(0.45f);
          }},
         {"fanfare",
          [](Ctx& c) {
@@ -263,13 +263,13 @@ const std::map<std::string, Recipe>& Recipes() {
         {"buzz",
          [](Ctx& c) {
              AddTone(c.t, c.rate, 0.0, c.len, 60, 0.5, 0.01, 0.2, kSquareish);
-             c.t.NormalisePeak(0.7f);
+             c.t.NormalisePeak(0.45f);
          }},
         {"error_buzz",
          [](Ctx& c) {
              for (double at : {0.0, 0.18}) AddTone(c.t, c.rate, at, 0.13, 150, 0.5, 0.004, 0.0, kSquareish);
              c.t.Filter(Biquad::LowPass(2500, 0.7, c.rate));
-             c.t.NormalisePeak(0.65f);
+             c.t.NormalisePeak(0.4f);
          }},
         {"tick_loop",
          [](Ctx& c) {
