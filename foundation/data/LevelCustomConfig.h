@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/io/JsonMap.h"
+
+// Per Mission level: how many crash and time-out losses the level tolerates before the
+// race eases it.
+struct LevelCustomConfig {
+    int crashCount = 0;
+    int timeOutCount = 0;
+
+    static void Fields(engine::JsonFields<LevelCustomConfig>& f) {
+        f("crashCount", &LevelCustomConfig::crashCount)("timeOutCount", &LevelCustomConfig::timeOutCount);
+    }
+    bool operator==(const LevelCustomConfig&) const = default;
+};

@@ -1,0 +1,12 @@
+#pragma once
+#include "foundation/data/ItemDataBase.h"
+
+// A tyre and the template that shows it.
+struct TireModel : ItemDataBase {
+    std::string wheel;  // template name
+
+    static void Fields(engine::JsonFields<TireModel>& f) {
+        BaseFields(f);
+        f("wheel", &TireModel::wheel);
+    }
+};
