@@ -7,6 +7,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 
 namespace engine {
@@ -131,6 +133,7 @@ bool PhysicsWorldImpl::RayCast(const Vector3& from, const Vector3& to, const Que
     cb.all = nullptr;
     cb.from = from;
     cb.to = to;
+    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     world_->rayTest(ToBt(from), ToBt(to), cb);
     if (!cb.best.proxy) return false;
     hit = cb.best;
@@ -145,6 +148,7 @@ void PhysicsWorldImpl::RayCastAll(const Vector3& from, const Vector3& to, const 
     cb.all = &out;
     cb.from = from;
     cb.to = to;
+    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     world_->rayTest(ToBt(from), ToBt(to), cb);
     KeepNearestPerCollider(out);
 }
