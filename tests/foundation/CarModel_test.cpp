@@ -75,25 +75,23 @@ TEST(CarModel, UnlockAllOwnsTheCarAndEveryItem) {
     EXPECT_TRUE(car.wheel[0].isOwner && car.plate[0].isOwner && car.bodyKit[0].isOwner && car.rim[0].isOwner);
 }
 
+// A catalogue of one kind whose items raise `power`: item `id` gives `bonus`.
+template <class Catalogue, class Item>
+Catalogue OneBonusItem(std::vector<Item> Catalogue::*list, ExtraPowerType power, int id, float bonus) {
+    Catalogue c;
+    c.powerType = power;
+    Item item;
+    item.itemId = id;
+    item.powerType = power;
+    item.extraPower = bonus;
+    (c.*list).push_back(item);
+    return c;
+}
+
 TEST(CarModel, EquippedItemsRaiseTheirStatsInTyreBodyKitRimOrder) {
-    WheelData tyres;
-    tyres.powerType = ExtraPowerType::Hadling;
-    tyres.listWheels.resize(2);
-    tyres.listWheels[1].itemId = 2;
-    tyres.listWheels[1].powerType = ExtraPowerType::Hadling;
-    tyres.listWheels[1].extraPower = 4;
-    BodyKitData kits;
-    kits.powerType = ExtraPowerType::Speed;
-    kits.listBody.resize(1);
-    kits.listBody[0].itemId = 1;
-    kits.listBody[0].powerType = ExtraPowerType::Speed;
-    kits.listBody[0].extraPower = 3;
-    RimData rims;
-    rims.powerType = ExtraPowerType::Speed;
-    rims.listRims.resize(1);
-    rims.listRims[0].itemId = 1;
-    rims.listRims[0].powerType = ExtraPowerType::Speed;
-    rims.listRims[0].extraPower = 5;
+    WheelData tyres = OneBonusItem(&WheelData::listWheels, ExtraPowerType::Hadling, 2, 4);
+    BodyKitData kits = OneBonusItem(&BodyKitData::listBody, ExtraPowerType::Speed, 1, 3);
+    RimData rims = OneBonusItem(&RimData::listRims, ExtraPowerType::Speed, 1, 5);
 
     CarModel car = FourLineCar();
     car.currentWheelIndex = 2;
