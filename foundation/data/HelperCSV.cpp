@@ -56,6 +56,7 @@ std::vector<std::string> HelperCSV::SplitCsvToLines(std::string_view csvText) {
 
 std::vector<std::string> HelperCSV::SplitCsvLine(std::string_view line) {
     std::vector<std::string> cells;
+    cells.reserve(static_cast<size_t>(std::count(line.begin(), line.end(), ',')) + 1);
     size_t p = 0;
     while (p < line.size()) {
         size_t end;

@@ -50,16 +50,20 @@ private:
 template <class ParseRow>
 void ForEachRow(std::string_view table, const std::optional<std::string>& text, ParseRow parseRow) {
     if (!text) return;
-    std::vector<std::string> lines = HelperCSV::SplitCsvToLines(*text);
-    for (size_t n = 0; n < lines.size(); ++n) {
-        Row row(HelperCSV::SplitCsvLine(HelperCSV::TrimCR(lines[n])));
+    // The lines of HelperCSV::SplitCsvToLines, walked in place.
+    std::string_view rest = *text;
+    for (size_t n = 1;; ++n) {
+        size_t nl = rest.find('\n');
+        Row row(HelperCSV::SplitCsvLine(HelperCSV::TrimCR(rest.substr(0, nl))));
         RowResult result = parseRow(row);
         if (result == RowResult::Short) return;
         if (result == RowResult::Bad) {
-            engine::Log::Error("[LevelTables] " + std::string(table) + " line " + std::to_string(n + 1) + ": " +
+            engine::Log::Error("[LevelTables] " + std::string(table) + " line " + std::to_string(n) + ": " +
                                row.error() + "; the table stops here");
             return;
         }
+        if (nl == std::string_view::npos) return;
+        rest.remove_prefix(nl + 1);
     }
 }
 
