@@ -171,7 +171,7 @@ void Window::ApplySwapInterval() {
     qualityVersion_ = QualitySettings::version();
     int want = QualitySettings::vSyncCount();
     if (want == swapInterval_) return;
-    if (SDL_GL_SetSwapInterval(want) != 0) Log::Warning(std::string("[Window] swap interval: ") + SDL_GetError());
+    if (SDL_GL_SetSwapInterval(want) != 0) Log::Debug(std::string("[Window] swap interval not set: ") + SDL_GetError());
     swapInterval_ = want;
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+// The parts of a procedural car, for a car facing +z standing on y = 0. Part meshes
+// are made once per shape and shared by every car of that shape (CarAssembly).
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+struct CarShape {
+    float length = 4.3f, width = 1.85f;  // m
+    float bodyHeight = 0.62f;            // m, lower body
+    float groundClearance = 0.22f;       // m under the body
+    float cabinLength = 2.2f, cabinHeight = 0.55f;
+    float cabinOffset = -0.25f;          // m, cabin centre behind the body centre
+    float wheelRadius = 0.36f, wheelWidth = 0.27f;
+    float wheelbase = 2.6f;              // m between axles
+    float bevel = 0.12f;
+
+    float track() const { return width * 0.5f - wheelWidth * 0.5f; }  // wheel centre x
+};
+
+struct CarMeshSet {
+    MeshPtr body;     // "paint", "trim", "lights", "taillights"
+    MeshPtr cabin;    // "paint", "glass"
+    MeshPtr spoiler;  // "paint", "trim"
+    MeshPtr tyre;     // "tyre"; axle along x
+    MeshPtr rim;      // "rim"; spokes face +x
+    MeshPtr plate;    // "plate"; faces -z
+    MeshPtr shadow;   // "main"; a flat patch under the car
+};
+
+class CarMeshes {
+public:
+    static CarMeshSet Build(const CarShape& shape = {});
+    static MeshPtr Body(const CarShape& shape);
+    static MeshPtr Cabin(const CarShape& shape);
+    static MeshPtr Spoiler(const CarShape& shape);
+    static MeshPtr Tyre(float radius, float width);
+    // Hub, rim ring and five spokes.
+    static MeshPtr Rim(float radius, float width);
+    // Tyre and rim in one mesh (slots "tyre", "rim").
+    static MeshPtr Wheel(float radius, float width);
+    static MeshPtr Plate();
+};
+
+} // namespace engine
