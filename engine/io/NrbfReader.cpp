@@ -1,5 +1,6 @@
 #include "engine/io/NrbfReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <unordered_map>
@@ -74,7 +75,7 @@ class Parser {
 public:
     Parser(std::span<const uint8_t> in, const NrbfReadOptions& opt)
         : in_(in), opt_(opt), slotBudget_(64 + 4 * in.size()) {
-        objects_.reserve(in.size() / 16);
+        nodes_.reserve(in.size() / 16);
     }
 
     ~Parser() {
@@ -100,9 +101,9 @@ public:
             Resolve();
             CheckShape();
             if (rootId_ != 0) {
-                auto it = objects_.find(rootId_);
-                if (it == objects_.end()) Fail("root object missing", 0);
-                r.root = nodes_[it->second];
+                const uint32_t* root = Find(rootId_);
+                if (!root) Fail("root object missing", 0);
+                r.root = nodes_[*root];
             }
             r.ok = true;
             done_ = true;
@@ -118,6 +119,25 @@ public:
 
 private:
     static constexpr uint32_t kNoOwner = UINT32_MAX;
+    static constexpr uint32_t kNone = UINT32_MAX;
+
+    // Object ids index two tables (positive ids; negative ones, which .NET gives objects
+    // written in place). A .NET writer spends at least one record of the stream per id, so
+    // an id beyond the stream's size is not one it wrote, and the tables stay that small.
+    uint32_t& Slot(int32_t id, size_t at) {
+        if (id == 0 || static_cast<uint64_t>(id < 0 ? -int64_t(id) : id) > in_.size())
+            Fail("object id " + std::to_string(id) + " out of range", at);
+        std::vector<uint32_t>& table = id > 0 ? positiveIds_ : negativeIds_;
+        const size_t i = static_cast<size_t>(id > 0 ? id : -int64_t(id));
+        if (i >= table.size()) table.resize(std::max(i + 1, table.size() * 2), kNone);
+        return table[i];
+    }
+    const uint32_t* Find(int32_t id) const {
+        const std::vector<uint32_t>& table = id > 0 ? positiveIds_ : negativeIds_;
+        const int64_t i = id > 0 ? id : -int64_t(id);
+        if (id == 0 || static_cast<uint64_t>(i) >= table.size() || table[size_t(i)] == kNone) return nullptr;
+        return &table[size_t(i)];
+    }
 
     // A reference to resolve once every object is known; `owner` is the node holding it.
     struct Fixup {
@@ -246,6 +266,8 @@ private:
         int32_t id = I32();
         std::string name = Text();
         if (name.empty()) Fail("library without a name", at);
+        if (static_cast<uint64_t>(id < 0 ? -int64_t(id) : id) > in_.size())
+            Fail("library id " + std::to_string(id) + " out of range", at);
         if (id == 0 || !libraries_.emplace(id, std::move(name)).second) Fail("duplicate library id", at);
     }
 
@@ -297,7 +319,9 @@ private:
     // Nodes are numbered in the order they are read; the shape check works on the numbers.
     uint32_t Register(int32_t id, NrbfValue node, size_t at, uint32_t owner) {
         const uint32_t index = static_cast<uint32_t>(nodes_.size());
-        if (id == 0 || !objects_.emplace(id, index).second) Fail("duplicate object id " + std::to_string(id), at);
+        uint32_t& slot = Slot(id, at);
+        if (slot != kNone) Fail("duplicate object id " + std::to_string(id), at);
+        slot = index;
         nodes_.push_back(std::move(node));
         if (owner != kNoOwner) edges_.push_back({owner, index});
         return index;
@@ -441,12 +465,12 @@ private:
 
     void Resolve() {
         for (const Fixup& f : fixups_) {
-            auto it = objects_.find(f.id);
-            if (it == objects_.end()) Fail("reference to missing object " + std::to_string(f.id), f.at);
-            const NrbfValue& target = nodes_[it->second];
+            const uint32_t* t = Find(f.id);
+            if (!t) Fail("reference to missing object " + std::to_string(f.id), f.at);
+            const NrbfValue& target = nodes_[*t];
             if (!Matches(f.expect, target)) Fail("reference does not match its declared type", f.at);
             (*f.slots)[f.index] = target;
-            edges_.push_back({f.owner, it->second});
+            edges_.push_back({f.owner, *t});
         }
     }
 
@@ -496,7 +520,7 @@ private:
     bool done_ = false;
     std::unordered_map<int32_t, std::string> libraries_;
     std::unordered_map<int32_t, std::shared_ptr<const NrbfClass>> classesById_;
-    std::unordered_map<int32_t, uint32_t> objects_;  // object id -> node number
+    std::vector<uint32_t> positiveIds_, negativeIds_;  // object id -> node number
     std::vector<NrbfValue> nodes_;
     std::vector<std::pair<uint32_t, uint32_t>> edges_;  // holder -> held, by node number
     std::vector<Fixup> fixups_;

@@ -23,6 +23,48 @@ struct Where {
 
 constexpr size_t kMaxInlineDepth = 64;
 
+// Node -> object id, open addressing: a save writes thousands of nodes, and a node-based
+// map would allocate for each.
+class IdTable {
+public:
+    // The id stored for `key`, or `id` stored now; `inserted` says which.
+    int32_t FindOrAdd(const void* key, int32_t id, bool& inserted) {
+        if ((used_ + 1) * 2 > slots_.size()) Grow();
+        size_t i = Home(key);
+        while (slots_[i].key) {
+            if (slots_[i].key == key) {
+                inserted = false;
+                return slots_[i].id;
+            }
+            i = (i + 1) & (slots_.size() - 1);
+        }
+        slots_[i] = {key, id};
+        ++used_;
+        inserted = true;
+        return id;
+    }
+
+private:
+    struct Entry {
+        const void* key = nullptr;
+        int32_t id = 0;
+    };
+    size_t Home(const void* key) const {
+        uint64_t h = reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(h >> 20) & (slots_.size() - 1);
+    }
+    void Grow() {
+        std::vector<Entry> old = std::move(slots_);
+        slots_.assign(old.empty() ? 1024 : old.size() * 2, Entry{});
+        used_ = 0;
+        bool ignored;
+        for (const Entry& e : old)
+            if (e.key) FindOrAdd(e.key, e.id, ignored);
+    }
+    std::vector<Entry> slots_;
+    size_t used_ = 0;
+};
+
 class Emitter {
 public:
     NrbfWriteResult Run(const NrbfValue& root) {
@@ -37,12 +79,11 @@ public:
             if (!root.isNull()) {
                 if (!root.node()) throw WriteError{"the root must be an object, an array or a string"};
                 bool isNew;
-                Lookup(root.node(), isNew);
-                WriteNode(root);
+                WriteNode(root, Lookup(root.node(), isNew));
                 while (!queue_.empty()) {
-                    NrbfValue next = std::move(queue_.front());
+                    auto [next, id] = std::move(queue_.front());
                     queue_.pop_front();
-                    WriteNode(next);
+                    WriteNode(next, id);
                 }
             }
             U8(uint8_t(NrbfRecordType::MessageEnd));
@@ -64,12 +105,10 @@ private:
     int32_t Lookup(const void* node, bool& isNew) {
         isNew = false;
         if (node == prev_) return prevId_;
-        int32_t counter = NewId();
-        auto [it, inserted] = ids_.try_emplace(node, counter);
-        isNew = inserted;
+        const int32_t id = ids_.FindOrAdd(node, NewId(), isNew);
         prev_ = node;
-        prevId_ = it->second;
-        return it->second;
+        prevId_ = id;
+        return id;
     }
 
     void U8(uint8_t b) { out_.push_back(b); }
@@ -139,8 +178,7 @@ private:
         }
     }
 
-    void WriteNode(const NrbfValue& v) {
-        int32_t id = ids_.at(v.node());
+    void WriteNode(const NrbfValue& v, int32_t id) {
         if (const std::string* s = v.text()) {
             U8(uint8_t(NrbfRecordType::BinaryObjectString));
             I32(id);
@@ -296,7 +334,7 @@ private:
             Text(*v.text());
             return;
         }
-        if (isNew) queue_.push_back(v);
+        if (isNew) queue_.emplace_back(v, id);
         U8(uint8_t(NrbfRecordType::MemberReference));
         I32(id);
     }
@@ -305,11 +343,11 @@ private:
     int32_t next_ = 1;
     const void* prev_ = nullptr;
     int32_t prevId_ = 0;
-    std::unordered_map<const void*, int32_t> ids_;
+    IdTable ids_;
     std::unordered_map<const NrbfClass*, int32_t> classes_;
     std::unordered_map<std::string, std::pair<const NrbfClass*, int32_t>> classesByName_;
     std::unordered_map<std::string, int32_t> libs_;
-    std::deque<NrbfValue> queue_;
+    std::deque<std::pair<NrbfValue, int32_t>> queue_;
 };
 
 } // namespace

@@ -192,6 +192,7 @@ TEST(Nrbf, RefusesHostileStreamsWithAReason) {
         {"dangling reference", Header().add(Lib()).add(OneMember(1, 2)).u8(9).i32(7).add(End()), "missing object 7"},
         {"duplicate object id", Header().add(Lib()).add(OneMember(1, 2)).u8(6).i32(1).str("x").add(End()), "duplicate object id"},
         {"duplicate library id", Header().add(Lib()).add(Lib()), "duplicate library"},
+        {"object id beyond the stream", Header(0).u8(6).i32(0x7FFFFFFF).str("x").add(End()), "out of range"},
         {"unknown library", Header().add(OneMember(1, 2)), "unknown library id 2"},
         {"class id without class", Header().u8(1).i32(1).i32(9), "refers to no class"},
         {"self reference", Header().add(Lib()).add(OneMember(1, 2)).u8(9).i32(1).add(End()), "cyclic"},
