@@ -1,10 +1,11 @@
 #pragma once
 // Reads one MS-NRBF object stream into the record model of NrbfValue.h.
 //
-// The input is treated as hostile: every length, count, id and string is checked
-// against the bytes that remain, array slots are drawn from a budget proportional to
-// the input size, nesting is bounded, object ids must be unique and every reference
-// must resolve, cycles are refused and strings must be valid UTF-8. A stream that breaks
+// The input is treated as hostile: every length, count and string is checked against
+// the bytes that remain, array slots are drawn from a budget proportional to the input
+// size, object ids must be unique and no larger than the input, every reference must
+// resolve to a value of its declared kind, nesting is bounded, cycles are refused and
+// strings must be valid UTF-8. A stream that breaks
 // any rule is a failure with a reason, never a crash or an exception.
 //
 // Understood records: the stream header, BinaryLibrary, ClassWithMembersAndTypes,

@@ -24,7 +24,7 @@
 
 class GameDataStream {
 public:
-    // The library record's text: the assembly name a Unity-style build gives the game's code.
+    // The library record's text: the .NET assembly that holds the record classes.
     static constexpr std::string_view kLibrary =
         "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
