@@ -1,5 +1,6 @@
 #include "engine/platform/Platform.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/io/Application.h"
@@ -23,7 +24,12 @@ Platform::Platform(Engine& engine, PlatformOptions options) : engine_(engine), o
     PlayerPrefs::Load(Application::persistentDataPath());
     if (options_.fps > 0) engine_.targetFrameRate = static_cast<int>(std::lround(options_.fps));
 
-    if (!options_.headless) Input::Start();
+    if (!options_.headless) {
+        Input::Start();
+        AudioSettings audio;
+        audio.output = AudioOutput::Device;
+        AudioSystem::Start(audio);  // falls back to silent playback without a sound card
+    }
     engine_.AddHook(Phase::Input, [] {
         Input::BeginFrame();
         // Window events reach Input::ProcessEvent through the window's event listener.
@@ -74,6 +80,7 @@ void Platform::Shutdown() {
     engine_.Quit();
     Http::Shutdown();
     Device::StopReachabilityProbe();
+    AudioSystem::Shutdown();
     if (!options_.headless) Input::Shutdown();
     Log::Info("[Platform] stopped");
 }
