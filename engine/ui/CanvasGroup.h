@@ -1,0 +1,27 @@
+#pragma once
+// Fades and gates a whole UI subtree: alpha multiplies into every graphic below,
+// interactable false makes the selectables below non-interactable, blocksRaycasts false
+// lets pointers pass through everything below. Nested groups multiply (alpha) and
+// combine (flags) unless a group ignores its parents. Main thread only.
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class CanvasGroup : public Component {
+public:
+    float alpha() const { return alpha_; }
+    void SetAlpha(float a);  // clamped to 0..1; NaN reads 0
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+
+    // The combined values for an object, from the groups on it and above it.
+    static float EffectiveAlpha(const Transform* t);
+    static bool AllowsInteraction(const Transform* t);
+    static bool AllowsRaycasts(const Transform* t);
+
+private:
+    float alpha_ = 1.0f;
+};
+
+} // namespace engine
