@@ -191,7 +191,10 @@ uint64_t DateTime::ToRawData() const {
 bool DateTime::TryFromRawData(uint64_t raw, DateTime& out) {
     uint64_t kind = raw >> 62;
     int64_t ticks = static_cast<int64_t>(raw & 0x3FFFFFFFFFFFFFFFull);
-    if (kind > 2 || ticks > MaxTicks) return false;
+    if (ticks > MaxTicks) return false;
+    // .NET writes kind bits 3 for a local time in the hour that repeats when clocks go
+    // back; it is still a local time.
+    if (kind == 3) kind = static_cast<uint64_t>(DateTimeKind::Local);
     out = DateTime(Unchecked{}, ticks, static_cast<DateTimeKind>(kind));
     return true;
 }

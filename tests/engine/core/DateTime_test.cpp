@@ -192,7 +192,9 @@ TEST(DateTime, RawDataKeepsTicksAndKind) {
     ASSERT_TRUE(DateTime::TryFromRawData(raw, back));
     EXPECT_EQ(local.Ticks(), back.Ticks());
     EXPECT_EQ(DateTimeKind::Local, back.Kind());
-    EXPECT_FALSE(DateTime::TryFromRawData(3ull << 62, back));
+    ASSERT_TRUE(DateTime::TryFromRawData((3ull << 62) | 1234, back));  // ambiguous local hour
+    EXPECT_EQ(back.Kind(), DateTimeKind::Local);
+    EXPECT_EQ(back.Ticks(), 1234);
     EXPECT_FALSE(DateTime::TryFromRawData(static_cast<uint64_t>(DateTime::MaxTicks) + 1, back));
 }
 
