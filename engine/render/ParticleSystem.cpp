@@ -191,7 +191,7 @@ void ParticleSystem::Simulate(float dt) {
         if (burstFired_.size() != emission.bursts.size()) burstFired_.assign(emission.bursts.size(), 0);
         float duration = std::max(main.duration, 0.01f);
         float end = time_ + step;
-        while (step > 0.0f) {
+        while (step > 0.0f) {  // leaves through the breaks below
             float segEnd = std::min(end, duration);
             if (emission.enabled) {
                 emitCarry_ += std::max(emission.rateOverTime, 0.0f) * (segEnd - time_);

@@ -1,0 +1,179 @@
+// Frames drawn by the real GL renderer (Mesa's llvmpipe under Xvfb in CI), read back
+// and checked loosely: colours in regions, positions to a few pixels.
+#include "engine/io/AtomicFile.h"
+#include "engine/render/CurvedBend.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/LensFlare.h"
+#include "engine/render/Light.h"
+
+#include "RenderTestSupport.h"
+
+#include <filesystem>
+
+using namespace engine;
+using render_test::MeanColor;
+using render_test::PixelAt;
+
+namespace {
+
+class GlScreenshotTest : public render_test::GlTest {
+protected:
+    Camera* BlackCamera() {
+        Camera* cam = MakeCamera();
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = Color::black;
+        return cam;
+    }
+    static MaterialPtr Flat(const Color& c) { return Material::Create("flat", c, ShaderKind::Unlit); }
+
+    // Mean colour of a small block around where `world` shows.
+    static Color Around(const Image& img, const Vector3& world, int half = 3) {
+        Vector3 p = Camera::main()->WorldToScreenPoint(world);
+        return MeanColor(img, static_cast<int>(p.x) - half, static_cast<int>(p.y) - half, half * 2, half * 2);
+    }
+
+    // Centre of the pixels that match `pred`; count in n.
+    template <typename Pred>
+    static Vector2 Centroid(const Image& img, Pred pred, int& n) {
+        Vector2 sum(0.0f);
+        n = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x)
+                if (pred(PixelAt(img, x, y))) {
+                    sum += Vector2(x + 0.5f, y + 0.5f);
+                    ++n;
+                }
+        return n ? sum / static_cast<float>(n) : Vector2(-1.0f);
+    }
+};
+
+TEST_F(GlScreenshotTest, RoadCarAndSkyShowTheirColoursWhereTheyStand) {
+    RenderSettings::skybox = Material::CreateSky("sky", Color(0.1f, 0.3f, 0.9f), Color(0.6f, 0.7f, 0.9f), Color(0.2f, 0.2f, 0.2f));
+    GameObject* sun = GameObject::Create("sun");
+    sun->transform()->SetEulerAngles(Vector3(50, 20, 0));
+    sun->AddComponent<Light>();
+    MakeCamera(Vector3(0, 2, -6), Vector3(0, 1, 10));
+    auto road = MakeBox(Vector3(0, -0.05f, 40), Material::Create("asphalt", Color(0.3f, 0.3f, 0.3f)));
+    road->transform()->SetLocalScale(Vector3(12, 0.1f, 100));
+    MakeBox(Vector3(0, 0.6f, 4), Material::Create("paint", Color(0.9f, 0.05f, 0.05f)))
+        ->transform()->SetLocalScale(Vector3(1.8f, 1.2f, 4));
+    Image img = Frame();
+    Color sky = MeanColor(img, 10, kHeight - 30, 60, 20);
+    Color asphalt = Around(img, Vector3(-4, 0, 8));
+    Color car = Around(img, Vector3(0, 0.6f, 2));
+    EXPECT_GT(sky.b, sky.r + 0.3f) << "sky " << sky.r << "," << sky.g << "," << sky.b;
+    EXPECT_NEAR(asphalt.r, asphalt.b, 0.05f);
+    EXPECT_GT(asphalt.r, 0.1f);
+    EXPECT_LT(asphalt.r, 0.5f);
+    EXPECT_GT(car.r, 0.4f);
+    EXPECT_LT(car.g, 0.15f);
+}
+
+TEST_F(GlScreenshotTest, TheVertexStageBendsFarGeometryAsTheCpuFormulaSays) {
+    Camera* cam = BlackCamera();
+    const Vector3 marker(0, 0, 120);
+    MakeBox(marker, Flat(Color::magenta))->transform()->SetLocalScale(Vector3(4.0f));
+    Shader::SetGlobalVector("_Curvature", Vector4(0.0015f, 0.0006f, 0, 0));
+    Shader::SetGlobalFloat("_Distance", 20.0f);
+    auto isMarker = [](const Color& c) { return c.r > 0.6f && c.g < 0.3f && c.b > 0.6f; };
+    int n = 0;
+
+    Shader::SetGlobalInt("_UseCurved", -1);
+    Vector2 straight = Centroid(Frame(), isMarker, n);
+    ASSERT_GT(n, 4);
+    Vector3 expectStraight = cam->WorldToScreenPoint(marker);
+    EXPECT_NEAR(straight.x, expectStraight.x, 1.5f);
+    EXPECT_NEAR(straight.y, expectStraight.y, 1.5f);
+
+    Shader::SetGlobalInt("_UseCurved", 1);
+    Vector2 bent = Centroid(Frame(), isMarker, n);
+    ASSERT_GT(n, 4);
+    Vector3 expectBent = cam->WorldToScreenPoint(CurvedBend::Apply(marker, cam->transform()->position().z));
+    EXPECT_NEAR(bent.x, expectBent.x, 2.0f);
+    EXPECT_NEAR(bent.y, expectBent.y, 2.0f);
+    EXPECT_GT(bent.x - straight.x, 20.0f);  // it really moved: right and up
+    EXPECT_GT(bent.y - straight.y, 5.0f);
+}
+
+TEST_F(GlScreenshotTest, FogTurnsFarThingsToTheFogColourAndLeavesNearOnesAlone) {
+    BlackCamera()->farClipPlane = 500;
+    const Vector3 nearAt(-1.2f, 0, 5), farAt(30, 0, 100);
+    MakeBox(nearAt, Flat(Color::white));
+    MakeBox(farAt, Flat(Color::white))->transform()->SetLocalScale(Vector3(20));
+    Image clear = Frame();
+    Color farClear = Around(clear, farAt);
+    EXPECT_GT(farClear.g, 0.9f);
+    EXPECT_GT(farClear.r, 0.9f);
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = Color(0, 1, 0);
+    RenderSettings::fogStartDistance = 10;
+    RenderSettings::fogEndDistance = 60;
+    Image fogged = Frame();
+    Color farFog = Around(fogged, farAt);
+    Color nearFog = Around(fogged, nearAt);
+    EXPECT_LT(farFog.r, 0.1f);
+    EXPECT_GT(farFog.g, 0.9f);
+    EXPECT_GT(nearFog.r, 0.9f);
+}
+
+TEST_F(GlScreenshotTest, PerLayerCullDistanceHidesFarObjectsOnThatLayer) {
+    Camera* cam = BlackCamera();
+    cam->layerCullDistances[7] = 50;
+    const Vector3 left(-8, 0, 80), right(8, 0, 80);
+    MakeBox(left, Flat(Color::white), nullptr, 7)->transform()->SetLocalScale(Vector3(6));
+    MakeBox(right, Flat(Color::white), nullptr, 0)->transform()->SetLocalScale(Vector3(6));
+    Image img = Frame();
+    EXPECT_LT(Around(img, left).r, 0.05f);   // layer 7: gone
+    EXPECT_GT(Around(img, right).r, 0.9f);   // layer 0: drawn
+}
+
+TEST_F(GlScreenshotTest, MultisamplingCanBeSwitchedWhileRunning) {
+    BlackCamera();
+    MakeBox(Vector3(0, 0, 10), Flat(Color::white))->transform()->SetEulerAngles(Vector3(0, 0, 30));
+    auto softEdges = [](const Image& img) {
+        int n = 0;
+        for (size_t i = 0; i < img.rgba.size(); i += 4)
+            if (img.rgba[i] > 25 && img.rgba[i] < 230) ++n;
+        return n;
+    };
+    EXPECT_EQ(softEdges(Frame()), 0);
+    EXPECT_EQ(RenderSystem::Get().gl()->sampleCount(), 0);
+    QualitySettings::SetAntiAliasing(2);
+    Image smooth = Frame();
+    EXPECT_GE(RenderSystem::Get().gl()->sampleCount(), 2);
+    EXPECT_GT(softEdges(smooth), 20);
+    QualitySettings::SetAntiAliasing(0);
+    EXPECT_EQ(softEdges(Frame()), 0);
+    EXPECT_EQ(RenderSystem::Get().gl()->sampleCount(), 0);
+}
+
+TEST_F(GlScreenshotTest, ALensFlareGlowsAtItsSourceByItsBrightness) {
+    BlackCamera();
+    GameObject* lamp = GameObject::Create("lamp");
+    lamp->transform()->SetPosition(Vector3(3, 2, 40));
+    auto* flare = lamp->AddComponent<LensFlare>();
+    flare->brightness = 1.0f;
+    EXPECT_GT(Around(Frame(), lamp->transform()->position(), 2).r, 0.5f);
+    flare->brightness = 0.0f;
+    EXPECT_LT(Around(Frame(), lamp->transform()->position(), 2).r, 0.05f);
+}
+
+TEST_F(GlScreenshotTest, TheLastFrameIsWrittenAsAPng) {
+    auto file = std::filesystem::temp_directory_path() / "turbolane_shot_test.png";
+    std::filesystem::remove(file);
+    EXPECT_FALSE(Screenshot::WriteLastFrame(file));  // nothing drawn yet
+    Camera* cam = BlackCamera();
+    cam->backgroundColor = Color(0, 0, 1);
+    engine.RunFrames(2);
+    ASSERT_TRUE(Screenshot::WriteLastFrame(file));
+    auto bytes = AtomicFile::ReadAllBytes(file);
+    ASSERT_TRUE(bytes);
+    auto img = ImageCodec::Decode(*bytes);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width, kWidth);
+    EXPECT_EQ(img->height, kHeight);
+    EXPECT_GT(PixelAt(*img, kWidth / 2, kHeight / 2).b, 0.9f);
+    std::filesystem::remove(file);
+}
+
+} // namespace
