@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Screenshot.h"
 #include "scenes/SceneRegistry.h"
 
 #include <CLI/CLI.hpp>
@@ -63,9 +64,12 @@ int main(int argc, char** argv) {
     auto op = scene.empty() ? engine::SceneManager::LoadSceneAsync(0) : SceneRegistry::LoadByName(scene);
     if (!op) return 2;
 
-    if (!screenshot.empty() && headless) engine::Log::Warning("[turbolane] --screenshot needs a window; ignored");
+    if (!screenshot.empty() && platform.headless())
+        engine::Log::Warning("[turbolane] --screenshot needs a window; ignored");
     int ran = platform.Run(frames, seconds);
+    int rc = 0;
+    if (!screenshot.empty() && !platform.headless() && !engine::Screenshot::WriteLastFrame(screenshot)) rc = 1;
     platform.Shutdown();
     engine::Log::Info("[turbolane] ran " + std::to_string(ran) + " frames");
-    return 0;
+    return rc;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "scenes/RenderDemoScene.h"
 
 #include <map>
 
@@ -17,7 +18,9 @@ struct Named {
 void BuildBootScene(engine::Scene) { engine::GameObject::Create("Boot"); }
 
 const std::vector<Named>& NamedTable() {
-    static const std::vector<Named> table = {};
+    static const std::vector<Named> table = {
+        {"render_demo", BuildRenderDemoScene},
+    };
     return table;
 }
 

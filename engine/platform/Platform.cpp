@@ -8,6 +8,8 @@
 #include "engine/io/Http.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/Resources.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
 
 #include <chrono>
 #include <cmath>
@@ -24,17 +26,19 @@ Platform::Platform(Engine& engine, PlatformOptions options) : engine_(engine), o
     PlayerPrefs::Load(Application::persistentDataPath());
     if (options_.fps > 0) engine_.targetFrameRate = static_cast<int>(std::lround(options_.fps));
 
+    // Input state turns over before the window polls this frame's events and settles
+    // after them, so these two hooks wrap the window's own Input-phase poll.
+    engine_.AddHook(Phase::Input, [] { Input::BeginFrame(); });
+    if (!options_.headless && !OpenWindow()) {
+        Log::Warning("[Platform] no window could be opened; running headless");
+        options_.headless = true;
+    }
+    engine_.AddHook(Phase::Input, [] { Input::EndEventProcessing(Time::unscaledDeltaTime()); });
     if (!options_.headless) {
-        Input::Start();
         AudioSettings audio;
         audio.output = AudioOutput::Device;
         AudioSystem::Start(audio);  // falls back to silent playback without a sound card
     }
-    engine_.AddHook(Phase::Input, [] {
-        Input::BeginFrame();
-        // Window events reach Input::ProcessEvent through the window's event listener.
-        Input::EndEventProcessing(Time::unscaledDeltaTime());
-    });
     Device::SetVibrateHook([](int ms) { return Input::Rumble(ms); });
     engine_.AddQuitHook([] { PlayerPrefs::Save(); });
     Log::Info(std::string("[Platform] started ") + (options_.headless ? "headless" : "windowed") +
@@ -42,6 +46,37 @@ Platform::Platform(Engine& engine, PlatformOptions options) : engine_(engine), o
 }
 
 Platform::~Platform() { Shutdown(); }
+
+bool Platform::OpenWindow() {
+    auto w = std::make_unique<Window>();
+    WindowSettings ws;
+    ws.title = options_.windowTitle;
+    ws.width = options_.windowWidth;
+    ws.height = options_.windowHeight;
+    if (!w->Open(ws)) return false;
+    Input::Start();
+    auto sizes = [win = w.get()] {
+        int width = 0, height = 0;
+        win->Size(width, height);
+        Input::SetScreenSize(width, height);
+        Device::SetScreenSize(width, height);
+    };
+    sizes();
+    w->AddEventListener([sizes](const SDL_Event& e) {
+        Input::ProcessEvent(e);
+        UiSystem::ProcessEvent(e);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) sizes();
+    });
+    w->SetQuitCallback([] { Application::RequestQuit(); });
+    w->SetFocusCallback([](bool focused) { Application::NotifyFocus(focused); });
+    if (!w->Attach(engine_)) {
+        Input::Shutdown();
+        return false;
+    }
+    UiSystem::EnsureInstalled();
+    window_ = std::move(w);
+    return true;
+}
 
 int Platform::Run(int maxFrames, float maxSeconds) {
     using Clock = std::chrono::steady_clock;
@@ -81,7 +116,11 @@ void Platform::Shutdown() {
     Http::Shutdown();
     Device::StopReachabilityProbe();
     AudioSystem::Shutdown();
-    if (!options_.headless) Input::Shutdown();
+    if (window_) {
+        Input::Shutdown();
+        window_->Close();
+        window_.reset();
+    }
     Log::Info("[Platform] stopped");
 }
 

@@ -7,10 +7,13 @@
 #include "engine/core/Log.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class Window;
 
 struct PlatformOptions {
     bool headless = true;
@@ -30,7 +33,9 @@ public:
     Platform& operator=(const Platform&) = delete;
 
     const PlatformOptions& options() const { return options_; }
+    // True when no window is open (asked for, or no display could be opened).
     bool headless() const { return options_.headless; }
+    Window* window() const { return window_.get(); }
 
     // Runs frames until quit is requested (window closed, SIGINT/SIGTERM), or for the
     // given number of frames / seconds. Headless runs step a virtual clock at the target
@@ -41,8 +46,11 @@ public:
     void Shutdown();
 
 private:
+    bool OpenWindow();
+
     Engine& engine_;
     PlatformOptions options_;
+    std::unique_ptr<Window> window_;
     bool shutDown_ = false;
 };
 
