@@ -1,0 +1,8 @@
+#pragma once
+// Lucky-wheel popup. For now a stand-in that closes; the lucky-wheel issue adds the spin.
+#include "foundation/ui/popupBase.h"
+
+class PupGacha : public popupBase {
+public:
+    void OnClose() { Hide(); }
+};

@@ -1,0 +1,9 @@
+#pragma once
+// Daily-reward popup. For now a stand-in that shows the day and closes without paying;
+// the daily-rewards issue adds the tiles and the claim.
+#include "foundation/ui/popupBase.h"
+
+class UIDailyRewardListView : public popupBase {
+public:
+    void OnClaim() { Hide(); }
+};
