@@ -158,6 +158,71 @@ TEST_F(GlScreenshotTest, ALensFlareGlowsAtItsSourceByItsBrightness) {
     EXPECT_LT(Around(Frame(), lamp->transform()->position(), 2).r, 0.05f);
 }
 
+TEST_F(GlScreenshotTest, PointAndSpotLightsLightOnlyWhileEnabledAndWithinReach) {
+    BlackCamera();
+    RenderSettings::ambientLight = Color::black;
+    MaterialPtr grey = Material::Create("grey", Color(0.8f, 0.8f, 0.8f));
+    const Vector3 lamp(-3, 0, 12), spotted(3, 0, 12);
+    MakeBox(lamp, grey)->transform()->SetLocalScale(Vector3(2));
+    MakeBox(spotted, grey)->transform()->SetLocalScale(Vector3(2));
+    auto* point = GameObject::Create("lamp")->AddComponent<Light>();
+    point->type = LightType::Point;
+    point->range = 6;
+    point->intensity = 2;
+    point->transform()->SetPosition(lamp + Vector3(0, 0, -2.5f));
+    auto* spot = GameObject::Create("headlight")->AddComponent<Light>();
+    spot->type = LightType::Spot;
+    spot->range = 20;
+    spot->intensity = 2;
+    spot->spotAngle = 20;
+    spot->transform()->SetPosition(spotted + Vector3(0, 0, -8));
+    const Vector3 faceL = lamp + Vector3(0, 0, -1), faceR = spotted + Vector3(0, 0, -1);
+    Image on = Frame();
+    EXPECT_GT(Around(on, faceL).r, 0.3f);
+    EXPECT_GT(Around(on, faceR).r, 0.3f);
+    // Switched off (a tunnel's exit) or turned away, the faces go dark.
+    point->SetEnabled(false);
+    spot->transform()->SetEulerAngles(Vector3(0, 90, 0));
+    Image off = Frame();
+    EXPECT_LT(Around(off, faceL).r, 0.05f);
+    EXPECT_LT(Around(off, faceR).r, 0.05f);
+}
+
+TEST_F(GlScreenshotTest, TheFrameFollowsTheWindowSizeAndTheResolutionScale) {
+    BlackCamera();
+    window_->SetSize(200, 160);
+    Image small = Frame(2);
+    EXPECT_EQ(small.width, 200);
+    EXPECT_EQ(small.height, 160);
+    EXPECT_EQ(RenderSystem::Get().screenSize(), Vector2(200, 160));
+    QualitySettings::SetResolutionScalingFixedDPIFactor(0.5f);
+    Image half = Frame();
+    EXPECT_EQ(half.width, 100);
+    EXPECT_EQ(half.height, 80);
+}
+
+TEST_F(GlScreenshotTest, PolledEventsReachListenersAndAQuitReachesItsCallback) {
+    int seen = 0, quits = 0;
+    Uint32 mine = SDL_RegisterEvents(1);
+    int id = window_->AddEventListener([&](const SDL_Event& e) {
+        if (e.type == mine) ++seen;
+    });
+    window_->SetQuitCallback([&] { ++quits; });
+    SDL_Event e{};
+    e.type = mine;
+    SDL_PushEvent(&e);
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    SDL_PushEvent(&q);
+    engine.RunFrame(1.0f / 60);  // the window polls in the input phase
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(quits, 1);
+    window_->RemoveEventListener(id);
+    SDL_PushEvent(&e);
+    engine.RunFrame(1.0f / 60);
+    EXPECT_EQ(seen, 1);
+}
+
 TEST_F(GlScreenshotTest, TheLastFrameIsWrittenAsAPng) {
     auto file = std::filesystem::temp_directory_path() / "turbolane_shot_test.png";
     std::filesystem::remove(file);
