@@ -4,6 +4,7 @@
 // it starts. One-axis moves change only their axis and leave the others live.
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"  // DOKill, DOComplete
 
 namespace engine {
 

@@ -24,10 +24,11 @@ namespace engine {
 class Camera;
 class RectTransform;
 
-enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
-
 class Canvas : public Component {
 public:
+    // Inside the class: materials have a render mode of their own.
+    enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
     Canvas() = default;
     Canvas(const Canvas& o);
     ~Canvas() override;

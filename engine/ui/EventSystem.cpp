@@ -57,7 +57,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
     auto canvases = Canvas::RootCanvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* c = *it;
-        if (c->renderMode == RenderMode::WorldSpace) continue;
+        if (c->renderMode == Canvas::RenderMode::WorldSpace) continue;
         std::vector<RaycastResult> mine;
         int depth = 0;
         WalkCanvas(c, [&](Graphic& g, const UiWalkState& st) {

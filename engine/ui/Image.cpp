@@ -126,15 +126,17 @@ void Filled(UiMesh& mesh, const Rect& r, const Image& img, Vector2 uv0, Vector2 
 void Sliced(UiMesh& mesh, const Rect& r, const Image& img, Vector2 uv0, Vector2 uv1, uint32_t color) {
     const Sprite* s = img.sprite.get();
     Vector4 b = s->border;  // left, bottom, right, top in pixels
-    float tw = s->texture ? static_cast<float>(s->texture->width()) : 1.0f;
-    float th = s->texture ? static_cast<float>(s->texture->height()) : 1.0f;
+    float sw = s->rect.width > 0 ? s->rect.width : 1.0f, sh = s->rect.height > 0 ? s->rect.height : 1.0f;
     // Borders larger than the rect shrink together so the corners still meet.
     float sx = b.x + b.z > r.width && b.x + b.z > 0 ? r.width / (b.x + b.z) : 1.0f;
     float sy = b.y + b.w > r.height && b.y + b.w > 0 ? r.height / (b.y + b.w) : 1.0f;
     float xs[4] = {r.x, r.x + b.x * sx, RectXMax(r) - b.z * sx, RectXMax(r)};
     float ys[4] = {r.y, r.y + b.y * sy, RectYMax(r) - b.w * sy, RectYMax(r)};
-    float us[4] = {uv0.x, uv0.x + b.x / tw, uv1.x - b.z / tw, uv1.x};
-    float vs[4] = {uv0.y, uv0.y + b.y / th, uv1.y - b.w / th, uv1.y};
+    // Texture coordinates run across the sprite's rect in whichever direction they go.
+    auto u = [&](float f) { return uv0.x + (uv1.x - uv0.x) * f; };
+    auto v = [&](float f) { return uv0.y + (uv1.y - uv0.y) * f; };
+    float us[4] = {u(0), u(b.x / sw), u(1 - b.z / sw), u(1)};
+    float vs[4] = {v(0), v(b.y / sh), v(1 - b.w / sh), v(1)};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (i == 1 && j == 1 && !img.fillCenter) continue;

@@ -27,7 +27,7 @@ bool SameClip(const UiDrawCommand& c, bool clipped, const Rect& r) {
 void UiBatcher::Build(UiDrawList& out) {
     out.Clear();
     for (Canvas* canvas : Canvas::RootCanvases()) {
-        bool world = canvas->renderMode == RenderMode::WorldSpace;
+        bool world = canvas->renderMode == Canvas::RenderMode::WorldSpace;
         float scale = canvas->scaleFactor();
         WalkCanvas(canvas, [&](Graphic& g, const UiWalkState& st) {
             if (st.maskGraphicHidden) return;

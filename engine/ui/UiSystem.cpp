@@ -85,7 +85,7 @@ void DrawOverlay(const OverlayContext& ctx) {
 void DrawWorld(const CameraDrawContext& ctx) {
     bool any = false;
     for (Canvas* c : Canvas::RootCanvases()) {
-        if (c->renderMode != RenderMode::WorldSpace) continue;
+        if (c->renderMode != Canvas::RenderMode::WorldSpace) continue;
         const Camera* wanted = c->worldCamera ? c->worldCamera.get() : Camera::main();
         if (wanted != &ctx.camera) continue;
         const UiDrawList& list = FrameList();

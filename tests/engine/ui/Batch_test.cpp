@@ -62,6 +62,31 @@ TEST_F(UiBatch, FilledImagesCoverTheirShare) {
     EXPECT_EQ(0.0f, img->fillAmount());
 }
 
+TEST_F(UiBatch, SlicedImageKeepsItsCorners) {
+    auto sprite = Sprite::Create(std::make_shared<Texture>(64, 64));
+    sprite->border = Vector4(16, 8, 16, 8);  // left, bottom, right, top
+    Image* panel = Img("panel", canvas->transform(), {0, 0}, {200, 100});
+    panel->sprite = sprite;
+    panel->type = ImageType::Sliced;
+    UiMesh m;
+    panel->PopulateMesh(m, 1);
+    ASSERT_EQ(9u * 4, m.vertices.size());
+    // Bottom-left corner piece: 16 x 8 units showing the picture's bottom-left 16 x 8
+    // pixels (texture v runs down from the top).
+    EXPECT_EQ(Vector3(-100, -50, 0), m.vertices[0].position);
+    EXPECT_EQ(Vector3(-84, -42, 0), m.vertices[2].position);
+    EXPECT_EQ(Vector2(0, 1), m.vertices[0].uv);
+    EXPECT_EQ(Vector2(0.25f, 0.875f), m.vertices[2].uv);
+    // Top-right corner piece ends on the picture's top-right.
+    EXPECT_EQ(Vector3(100, 50, 0), m.vertices[8 * 4 + 2].position);
+    EXPECT_EQ(Vector2(1, 0), m.vertices[8 * 4 + 2].uv);
+    // A rect narrower than both borders shrinks them alike.
+    panel->rectTransform()->SetSizeDelta({16, 100});
+    m.Clear();
+    panel->PopulateMesh(m, 1);
+    EXPECT_EQ(Vector3(0, -42, 0), m.vertices[2].position);
+}
+
 TEST_F(UiBatch, MergesNeighboursAndDropsWhatCannotShow) {
     for (int i = 0; i < 5; ++i) Img("tile", canvas->transform(), {-400.0f + 200 * i, 0}, {100, 100});
     Text* label = Rect("label", canvas->transform(), {0, 200}, {400, 60})->gameObject()->AddComponent<Text>();

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
@@ -339,4 +340,28 @@ TEST_F(Ui, ScrollViewClampsAndScrollsIntoView) {
     InputInjector::EndTouch(1);
     engine.RunSeconds(1.5f, 60);
     EXPECT_NEAR(0, content->anchoredPosition().y, 0.5f);
+}
+
+TEST_F(Ui, AnimatorPlaysNamedStatesAndRestartsOnEnable) {
+    GameObject* go = GameObject::Create("timer");
+    go->SetActive(false);
+    auto* anim = go->AddComponent<Animator>();
+    std::vector<float> warningTimes;
+    anim->AddState("Default");
+    anim->AddState("Warning", [&](Animator&, float t) { warningTimes.push_back(t); }, 0.5f, true);
+    anim->updateMode = Animator::UpdateMode::Unscaled;
+    go->SetActive(true);
+    EXPECT_EQ("Default", anim->currentStateName());
+    EXPECT_TRUE(anim->Play("Warning"));
+    Time::SetTimeScale(0);
+    engine.RunSeconds(0.6f, 60);
+    EXPECT_TRUE(anim->IsInState("Warning"));
+    ASSERT_FALSE(warningTimes.empty());
+    EXPECT_LT(warningTimes.back(), 0.5f);  // looped
+    EXPECT_GT(anim->normalizedTime(), 1.0f);
+    EXPECT_FALSE(anim->Play("Nope"));
+    EXPECT_TRUE(anim->IsInState("Warning"));
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ("Default", anim->currentStateName());
 }
