@@ -1,22 +1,21 @@
 #pragma once
-// Owner of the save file: its name and the load, save and reset of the data hub.
-// A plain class for now; the data hub turns it into the main scene's data component,
-// whose creation hook is Awake. Main thread.
+// Owner of the save file: its name and the load, save and reset of the data hub. The
+// main scene's data component (DataManager derives from it); its creation hook Awake
+// fixes the save name before anything loads. Main thread.
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/core/Component.h"
 #include "foundation/data/FileDataHelper.h"
 
-class DataManagerBase {
+class DataManagerBase : public engine::Component {
 public:
     // The save name: "game" until the data object is created, then the application id.
     static std::string SAVEFILE;
 
-    virtual ~DataManagerBase() = default;
-
     // Creation hook: fixes the save name before anything loads.
-    virtual void Awake();
+    void Awake() override;
 
     template <typename T>
     std::shared_ptr<T> Load(FileDataHelper::LoadStatus* status = nullptr) {

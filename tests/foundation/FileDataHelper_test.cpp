@@ -11,7 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/io/Application.h"
 #include "engine/io/PlayerPrefs.h"
-#include "foundation/data/DataManager.h"
+#include "engine/core/Engine.h"
+#include "foundation/data/DataManagerBase.h"
 #include "foundation/data/FileDataHelper.h"
 #include "foundation/data/GameDataStream.h"
 #include "tests/foundation/SaveFixtures.h"
@@ -168,8 +169,8 @@ TEST_F(FileDataHelperTest, ASaveCutShortAtAnyByteLeavesTheOldFile) {
 TEST_F(FileDataHelperTest, OwnerNamesTheFileAfterTheAppAndResetForgetsEverything) {
     EXPECT_EQ(DataManagerBase::SAVEFILE, "game");
     const std::string id = engine::Application::identifier();
-    DataManager hub;
-    hub.Awake();
+    engine::Engine engine;
+    DataManagerBase& hub = *engine::GameObject::Create("Data")->AddComponent<DataManagerBase>();
     EXPECT_EQ(DataManagerBase::SAVEFILE, id);
 
     const GameData g = savefixtures::MakeRecord(1);
