@@ -72,10 +72,52 @@ void PhysicsWorldImpl::DropPairsOf(const ColliderProxy* cp) {
     drop(prevPairs_, prevPairIndex_);
 }
 
+size_t PhysicsWorldImpl::NotePair(ColliderProxy* c0, ColliderProxy* c1, bool trigger, bool& swapped) {
+    swapped = c1->id < c0->id;
+    ColliderProxy* a = swapped ? c1 : c0;
+    ColliderProxy* b = swapped ? c0 : c1;
+    uint64_t key = (uint64_t(a->id) << 33) | (uint64_t(b->id) << 1) | (trigger ? 1u : 0u);
+    auto [it, added] = pairIndex_.try_emplace(key, pairs_.size());
+    if (added) pairs_.push_back({a, b, trigger, key});
+    return it->second;
+}
+
+// Overlaps of one body (or a trigger riding on one) with the triggers without a body.
+struct TriggerOverlapCallback : btCollisionWorld::ContactResultCallback {
+    PhysicsWorldImpl* world;
+    const btCollisionObject* probe;
+
+    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (p.getDistance() > 0.0f) return 0;
+        bool probeIs0 = w0->getCollisionObject() == probe;
+        ColliderProxy* self = world->Resolve(probe, probeIs0 ? index0 : index1);
+        ColliderProxy* other = world->Resolve(probeIs0 ? w1->getCollisionObject() : w0->getCollisionObject(), -1);
+        if (!self || !other || !world->PairAllowed(self, other)) return 0;
+        bool swapped;
+        world->NotePair(self, other, true, swapped);
+        return 0;
+    }
+};
+
+void PhysicsWorldImpl::GatherTriggerOverlaps(const btCollisionObject* probe) {
+    TriggerOverlapCallback cb;
+    cb.world = this;
+    cb.probe = probe;
+    triggerWorld_->contactTest(const_cast<btCollisionObject*>(probe), cb);
+}
+
 void PhysicsWorldImpl::GatherContacts() {
     pairs_.clear();
     pairIndex_.clear();
     points_.clear();
+    if (triggerWorld_->getNumCollisionObjects() > 0) {
+        for (auto& bp : bodies) {
+            if (!bp->inWorld) continue;
+            if (!bp->solids.empty()) GatherTriggerOverlaps(bp->body.get());
+            for (ColliderProxy* cp : bp->triggers) GatherTriggerOverlaps(cp->object.get());
+        }
+    }
     int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -95,18 +137,14 @@ void PhysicsWorldImpl::GatherContacts() {
             }
             bool trigger = c0->builtTrigger || c1->builtTrigger;
             if (p.getDistance() > (trigger ? 0.0f : kContactOffset)) continue;
-            bool swap = c1->id < c0->id;
-            ColliderProxy* a = swap ? c1 : c0;
-            ColliderProxy* b = swap ? c0 : c1;
-            uint64_t key = (uint64_t(a->id) << 33) | (uint64_t(b->id) << 1) | (trigger ? 1u : 0u);
-            auto [it, added] = pairIndex_.try_emplace(key, pairs_.size());
-            if (added) pairs_.push_back({a, b, trigger, key});
+            bool swap;
+            size_t pair = NotePair(c0, c1, trigger, swap);
             if (trigger) continue;
             // Bullet's normal points from body 1 toward body 0.
             Vector3 normal0 = ToGlm(p.m_normalWorldOnB);
             Vector3 normalOnA = swap ? -normal0 : normal0;
             PointRec rec;
-            rec.pair = it->second;
+            rec.pair = pair;
             rec.point = (ToGlm(p.m_positionWorldOnA) + ToGlm(p.m_positionWorldOnB)) * 0.5f;
             rec.normalOnA = normalOnA;
             rec.impulseOnA = normalOnA * p.getAppliedImpulse();

@@ -29,6 +29,54 @@ Vector3 WorldNormal(const btCollisionObject* obj, const btVector3& n, bool inWor
     return Vec::Normalized(ToGlm(w));
 }
 
+// Bullet rounds a box's edges by its collision margin, so a ray near an edge (two road
+// segments meeting) would read a tilted normal or slip between the two boxes. Boxes are
+// answered exactly instead: the slab test against the box as the collider defines it.
+const btBoxShape* BoxOf(const ColliderProxy* cp) {
+    const btCollisionShape* s = cp ? cp->build.shape.get() : nullptr;
+    return s && s->getShapeType() == BOX_SHAPE_PROXYTYPE ? static_cast<const btBoxShape*>(s) : nullptr;
+}
+
+bool ExactBoxRay(const ColliderProxy* cp, const btBoxShape* box, const Vector3& from, const Vector3& to, QueryHit& h) {
+    btTransform pose = cp->object ? cp->object->getWorldTransform()
+                                  : cp->body->body->getWorldTransform() *
+                                        cp->body->compound->getChildTransform(cp->childIndex);
+    btVector3 half = box->getHalfExtentsWithMargin();
+    btTransform inv = pose.inverse();
+    btVector3 o = inv * ToBt(from);
+    btVector3 d = inv.getBasis() * (ToBt(to) - ToBt(from));
+    float enter = -1e30f, leave = 1e30f;
+    int axis = -1;
+    float sign = 0.0f;
+    for (int k = 0; k < 3; ++k) {
+        if (std::fabs(d[k]) < 1e-12f) {
+            if (o[k] < -half[k] || o[k] > half[k]) return false;
+            continue;
+        }
+        float t0 = (-half[k] - o[k]) / d[k], t1 = (half[k] - o[k]) / d[k];
+        float s = -1.0f;  // the face at -half is entered first
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            s = 1.0f;
+        }
+        if (t0 > enter) {
+            enter = t0;
+            axis = k;
+            sign = s;
+        }
+        leave = std::min(leave, t1);
+    }
+    // A ray that starts inside the box does not hit it (as with every other shape).
+    if (axis < 0 || enter > leave || enter < 0.0f || enter > 1.0f) return false;
+    btVector3 n(0, 0, 0);
+    n[axis] = sign;
+    h.proxy = const_cast<ColliderProxy*>(cp);
+    h.fraction = enter;
+    h.point = Vec::LerpUnclamped(from, to, enter);
+    h.normal = Vec::Normalized(ToGlm(pose.getBasis() * n));
+    return true;
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
     const PhysicsWorldImpl* world;
     const QueryFilter* filter;
@@ -36,7 +84,18 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     QueryHit best;
     Vector3 from, to;
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectPasses(world, proxy, *filter); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ObjectPasses(world, proxy, *filter)) return false;
+        // A single box is answered here, exactly; Bullet's own test is skipped for it.
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (obj->getUserIndex() != kColliderProxy) return true;
+        auto* cp = static_cast<ColliderProxy*>(obj->getUserPointer());
+        const btBoxShape* box = BoxOf(cp);
+        if (!box) return true;
+        QueryHit h;
+        if (ExactBoxRay(cp, box, from, to, h)) const_cast<RayCallback*>(this)->Add(h);
+        return false;
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -47,16 +106,22 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         h.fraction = r.m_hitFraction;
         h.point = Vec::LerpUnclamped(from, to, r.m_hitFraction);
         h.normal = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace);
-        m_collisionObject = r.m_collisionObject;
+        // A box inside a body: Bullet found it, the exact test places the hit.
+        if (const btBoxShape* box = BoxOf(cp)) ExactBoxRay(cp, box, from, to, h);
+        Add(h);
+        return m_closestHitFraction;
+    }
+
+    void Add(const QueryHit& h) {
+        m_collisionObject = h.proxy->object ? h.proxy->object.get() : h.proxy->body->body.get();
         if (all) {
             all->push_back(h);
-            return m_closestHitFraction;
+            return;
         }
-        if (r.m_hitFraction < best.fraction || !best.proxy) {
+        if (h.fraction < best.fraction || !best.proxy) {
             best = h;
-            m_closestHitFraction = r.m_hitFraction;
+            m_closestHitFraction = h.fraction;
         }
-        return m_closestHitFraction;
     }
 };
 
@@ -135,6 +200,7 @@ bool PhysicsWorldImpl::RayCast(const Vector3& from, const Vector3& to, const Que
     cb.to = to;
     cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     world_->rayTest(ToBt(from), ToBt(to), cb);
+    if (f.hitTriggers) triggerWorld_->rayTest(ToBt(from), ToBt(to), cb);
     if (!cb.best.proxy) return false;
     hit = cb.best;
     return true;
@@ -150,6 +216,7 @@ void PhysicsWorldImpl::RayCastAll(const Vector3& from, const Vector3& to, const 
     cb.to = to;
     cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     world_->rayTest(ToBt(from), ToBt(to), cb);
+    if (f.hitTriggers) triggerWorld_->rayTest(ToBt(from), ToBt(to), cb);
     KeepNearestPerCollider(out);
 }
 
@@ -168,6 +235,7 @@ bool PhysicsWorldImpl::SphereSweep(const Vector3& from, const Vector3& to, float
     btTransform a(btQuaternion::getIdentity(), ToBt(from));
     btTransform b(btQuaternion::getIdentity(), ToBt(to));
     world_->convexSweepTest(&sphere, a, b, cb, 0.0f);
+    if (f.hitTriggers) triggerWorld_->convexSweepTest(&sphere, a, b, cb, 0.0f);
     if (all) KeepNearestPerCollider(out);
     return !out.empty();
 }
@@ -184,6 +252,7 @@ void PhysicsWorldImpl::SphereOverlap(const Vector3& centre, float radius, const 
     cb.probe = &probe;
     cb.out = &out;
     world_->contactTest(&probe, cb);
+    if (f.hitTriggers) triggerWorld_->contactTest(&probe, cb);
     SortByFraction(out);  // deepest first
 }
 

@@ -84,6 +84,15 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld* o) : owner(o) {
     // Static colliders get their bounds refreshed when they move, not every step.
     world_->setForceUpdateAllAabbs(false);
     world_->getSolverInfo().m_splitImpulse = 1;
+    triggerDispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    triggerPairs_ = std::make_unique<btNullPairCache>();
+    triggerBroadphase_ = std::make_unique<btDbvtBroadphase>(triggerPairs_.get());
+    triggerBroadphase_->m_deferedcollide = true;  // a moved trigger looks for no pairs
+    // Traffic moves a few decimetres a step: bounds stretched half a box ahead of the
+    // motion are re-inserted every few steps instead of every step.
+    triggerBroadphase_->m_prediction = 0.5f;
+    triggerWorld_ = std::make_unique<btCollisionWorld>(triggerDispatcher_.get(), triggerBroadphase_.get(), config_.get());
+    triggerWorld_->setForceUpdateAllAabbs(false);
     gContactAddedCallback = &ContactAdded;
     gCompoundChildShapePairCallback = &ChildPairFilter;
     gCompoundCompoundChildShapePairCallback = &ChildPairFilter;
@@ -108,6 +117,7 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
 void PhysicsWorldImpl::AddCollider(Collider* c) {
     auto cp = std::make_unique<ColliderProxy>();
     cp->collider = c;
+    cp->transform = c->transform();
     cp->wheel = c->isWheel() ? static_cast<WheelCollider*>(c) : nullptr;
     cp->world = this;
     cp->id = nextId_++;
@@ -158,6 +168,7 @@ void PhysicsWorldImpl::ColliderTriggerChanged(Collider* c) {
 void PhysicsWorldImpl::AddBody(Rigidbody* rb) {
     auto bp = std::make_unique<BodyProxy>();
     bp->rb = rb;
+    bp->transform = rb->transform();
     bp->world = this;
     bp->id = nextId_++;
     bp->slot = bodies.size();
@@ -244,22 +255,30 @@ BodyProxy* PhysicsWorldImpl::FindBody(const Transform* t) const {
 
 void PhysicsWorldImpl::AddObject(ColliderProxy* cp) {
     btCollisionObject* o = cp->object.get();
-    int group = cp->body ? kAttachedGroup : kStaticGroup;
-    int mask = cp->body ? kAllGroups : (kAllGroups ^ kStaticGroup);
-    world_->addCollisionObject(o, group, mask);
+    cp->inTriggerWorld = cp->builtTrigger && !cp->body;
+    if (cp->inTriggerWorld) {
+        triggerWorld_->addCollisionObject(o, kStaticGroup, kAllGroups);
+    } else {
+        int group = cp->body ? kAttachedGroup : kStaticGroup;
+        int mask = cp->body ? kAllGroups : (kAllGroups ^ kStaticGroup);
+        world_->addCollisionObject(o, group, mask);
+    }
     cp->inWorld = true;
 }
 
 void PhysicsWorldImpl::RemoveObject(ColliderProxy* cp) {
-    if (cp->object && cp->inWorld) world_->removeCollisionObject(cp->object.get());
-    cp->inWorld = false;
+    if (cp->object && cp->inWorld) HomeOf(cp)->removeCollisionObject(cp->object.get());
+    cp->inWorld = cp->inTriggerWorld = false;
     cp->object.reset();
 }
 
 void PhysicsWorldImpl::Unplace(ColliderProxy* cp) {
     BodyProxy* bp = cp->body;
     if (cp->wheel) {
-        if (bp) EraseValue(bp->wheels, cp);
+        if (bp) {
+            EraseValue(bp->wheels, cp);
+            bp->shareStep = -1;
+        }
     } else if (cp->childIndex >= 0) {
         if (bp) {
             EraseValue(bp->solids, cp);
@@ -281,7 +300,7 @@ bool PhysicsWorldImpl::RebuildShape(ColliderProxy* cp) {
         graveyard_.push_back(std::move(cp->build));
     }
     cp->build = ShapeBuild{};
-    Vector3 scale = AbsScale(cp->collider->transform());
+    Vector3 scale = AbsScale(cp->transform);
     if (!cp->collider->BuildShape(scale, cp->build)) cp->build.shape.reset();
     if (cp->build.shape) cp->build.shape->setUserPointer(cp);
     cp->builtScale = scale;
@@ -290,12 +309,15 @@ bool PhysicsWorldImpl::RebuildShape(ColliderProxy* cp) {
 }
 
 void PhysicsWorldImpl::Place(ColliderProxy* cp) {
-    BodyProxy* bp = FindBody(cp->collider->transform());
+    BodyProxy* bp = FindBody(cp->transform);
     cp->body = bp;
     cp->builtTrigger = cp->collider->isTrigger();
     cp->moved = true;
     if (cp->wheel) {
-        if (bp) bp->wheels.push_back(cp);
+        if (bp) {
+            bp->wheels.push_back(cp);
+            bp->shareStep = -1;
+        }
         cp->attached = true;
         return;
     }
@@ -332,8 +354,8 @@ void PhysicsWorldImpl::Place(ColliderProxy* cp) {
 }
 
 void PhysicsWorldImpl::ComputeLocalPose(ColliderProxy* cp) const {
-    const Transform* bt = cp->body->rb->transform();
-    const Transform* t = cp->collider->transform();
+    const Transform* bt = cp->body->transform;
+    const Transform* t = cp->transform;
     Quaternion inv = glm::inverse(bt->rotation());
     cp->localRot = inv * t->rotation();
     cp->localPos = inv * (t->TransformPoint(cp->collider->shapeCenter()) - bt->position());
@@ -347,11 +369,11 @@ void PhysicsWorldImpl::PlaceStandalone(ColliderProxy* cp) {
         Quaternion q = ObjectRotation(cp->body);
         tr = btTransform(ToBt(q * cp->localRot), ToBt(p + q * cp->localPos));
     } else {
-        const Transform* t = cp->collider->transform();
+        const Transform* t = cp->transform;
         tr = btTransform(ToBt(t->rotation()), ToBt(t->TransformPoint(cp->collider->shapeCenter())));
     }
     cp->object->setWorldTransform(tr);
-    if (cp->inWorld) world_->updateSingleAabb(cp->object.get());
+    if (cp->inWorld) HomeOf(cp)->updateSingleAabb(cp->object.get());
 }
 
 void PhysicsWorldImpl::PlaceAttachedTriggers(BodyProxy* bp) {
@@ -481,9 +503,9 @@ void PhysicsWorldImpl::ApplyBodySettings(BodyProxy* bp) {
 }
 
 void PhysicsWorldImpl::RecordStamps(BodyProxy* bp) {
-    bp->stamp = bp->rb->transform()->changeStamp();
+    bp->stamp = bp->transform->changeStamp();
     for (auto* list : {&bp->solids, &bp->triggers, &bp->wheels})
-        for (ColliderProxy* cp : *list) cp->stamp = cp->collider->transform()->changeStamp();
+        for (ColliderProxy* cp : *list) cp->stamp = cp->transform->changeStamp();
 }
 
 // ---- sync ----------------------------------------------------------------------------------------
@@ -499,10 +521,10 @@ void PhysicsWorldImpl::Sync() {
 void PhysicsWorldImpl::DetectChanges() {
     if (Transform::GlobalChangeStamp() == lastGlobalStamp_) return;
     for (auto& bp : bodies)
-        if (bp->rb->transform()->changeStamp() != bp->stamp) bp->teleport = true;
+        if (bp->transform->changeStamp() != bp->stamp) bp->teleport = true;
     for (auto& up : colliders) {
         ColliderProxy* cp = up.get();
-        const Transform* t = cp->collider->transform();
+        const Transform* t = cp->transform;
         if (t->changeStamp() == cp->stamp) continue;
         cp->moved = true;
         if (!cp->attached) continue;
@@ -521,7 +543,7 @@ void PhysicsWorldImpl::SyncStructure() {
     if (!structureDirty_ && !attachDirty_) return;
     if (attachDirty_) {
         for (auto& cp : colliders)
-            if (!cp->attached || FindBody(cp->collider->transform()) != cp->body) cp->reattach = true;
+            if (!cp->attached || FindBody(cp->transform) != cp->body) cp->reattach = true;
         attachDirty_ = false;
     }
     for (auto& up : colliders) {
@@ -542,19 +564,19 @@ void PhysicsWorldImpl::SyncPoses() {
     for (auto& up : bodies) {
         BodyProxy* bp = up.get();
         if (bp->teleport) {
-            const Transform* t = bp->rb->transform();
+            const Transform* t = bp->transform;
             SetObjectPose(bp, t->position(), t->rotation(), true);
             if (!bp->builtKinematic) bp->body->activate(true);
             for (ColliderProxy* cp : bp->triggers) cp->moved = true;
             bp->teleport = false;
         }
-        bp->stamp = bp->rb->transform()->changeStamp();
+        bp->stamp = bp->transform->changeStamp();
     }
     for (auto& up : colliders) {
         ColliderProxy* cp = up.get();
         if (!cp->moved) continue;
         cp->moved = false;
-        cp->stamp = cp->collider->transform()->changeStamp();
+        cp->stamp = cp->transform->changeStamp();
         if (cp->childIndex >= 0 && cp->body && !cp->body->structureDirty) {
             Vector3 oldPos = cp->localPos;
             Quaternion oldRot = cp->localRot;
@@ -581,6 +603,7 @@ void PhysicsWorldImpl::Step(float dt) {
     UpdateWheels(dt);
     for (auto& bp : bodies) bp->preVelocity = ToGlm(bp->body->getLinearVelocity());
     world_->stepSimulation(dt, 0, dt);
+    triggerBroadphase_->m_sets[0].optimizeIncremental(1);  // never stepped, so kept in shape here
     PostStep();
     GatherContacts();
     stepping_ = false;
@@ -691,10 +714,10 @@ void PhysicsWorldImpl::ApplyInterpolation() {
         BodyProxy* bp = up.get();
         if (bp->rb->interpolation_ != RigidbodyInterpolation::Interpolate || bp->builtKinematic || !bp->historyValid)
             continue;
-        if (bp->rb->transform()->changeStamp() != bp->stamp) continue;  // game code moved it: leave it
+        if (bp->transform->changeStamp() != bp->stamp) continue;  // game code moved it: leave it
         Vector3 pos = Vec::Lerp(bp->prevPos, bp->curPos, alpha);
         Quaternion rot = Quat::Slerp(bp->prevRot, bp->curRot, alpha);
-        bp->rb->transform()->SetPositionAndRotation(pos, rot);
+        bp->transform->SetPositionAndRotation(pos, rot);
         RecordStamps(bp);
     }
 }
@@ -728,7 +751,7 @@ void PhysicsWorldImpl::UpdateWheel(ColliderProxy* cp, BodyProxy* bp, float dt) {
     if (!(length > 0.0f)) return notGrounded();
 
     // The wheel frame rides on the physics pose of the body (not on an interpolated transform).
-    const Transform* bt = bp->rb->transform();
+    const Transform* bt = bp->transform;
     const Transform* wt = w->transform();
     Quaternion invBody = glm::inverse(bt->rotation());
     Vector3 centreLocal = invBody * (wt->TransformPoint(w->center_) - bt->position());
@@ -753,7 +776,13 @@ void PhysicsWorldImpl::UpdateWheel(ColliderProxy* cp, BodyProxy* bp, float dt) {
     if (ground)
         vGround = ToGlm(ground->body->getVelocityInLocalPoint(ToBt(hit.point) - ground->body->getCenterOfMassPosition()));
     Vector3 vRel = vBody - vGround;
-    float xDot = -Vec::Dot(vRel, up);
+    // The rate at which the distance along the probe shrinks: the approach speed along the
+    // ground normal over the probe's slant. (Along the probe's own axis it would read a
+    // pitched car driving forward as a spring extending.)
+    float slant = Vec::Dot(up, hit.normal);
+    // On a face steeper than 75 degrees to the probe (a kerb's side) that ratio runs away:
+    // take the speed along the probe there.
+    float xDot = slant > 0.25f ? -Vec::Dot(vRel, hit.normal) / slant : -Vec::Dot(vRel, up);
     const JointSpring& s = w->spring_;
     float weight = SprungMass(w) * std::max(0.0f, -gravity.y);
     float force = s.spring * x + s.damper * xDot + (weight - s.spring * s.targetPosition * d);
@@ -792,8 +821,25 @@ float PhysicsWorldImpl::SprungMass(const WheelCollider* w) {
     const Rigidbody* rb = nullptr;
     ColliderProxy* cp = w->proxy_;
     if (cp && cp->attached && !cp->reattach && !attachDirty_ && cp->body) {
-        rb = cp->body->rb;
-        for (ColliderProxy* other : cp->body->wheels) wheels.push_back(other->wheel);
+        BodyProxy* bp = cp->body;
+        rb = bp->rb;
+        // Once per step and body, or again when the mass or the centre of mass changes.
+        size_t index = static_cast<size_t>(std::find(bp->wheels.begin(), bp->wheels.end(), cp) - bp->wheels.begin());
+        if (bp->shareStep == steps && bp->shareMass == rb->mass_ && bp->shareCom == rb->centerOfMass_ &&
+            bp->shares.size() == bp->wheels.size() && index < bp->shares.size())
+            return bp->shares[index];
+        for (ColliderProxy* other : bp->wheels) wheels.push_back(other->wheel);
+        const Transform* bt = bp->transform;
+        Quaternion inv = glm::inverse(bt->rotation());
+        for (const WheelCollider* other : wheels) {
+            Vector3 p = inv * (other->transform()->TransformPoint(other->center_) - bt->position()) - rb->centerOfMass_;
+            spots.emplace_back(p.x, p.z);
+        }
+        ShareLoads(spots, rb->mass_, bp->shares);
+        bp->shareStep = steps;
+        bp->shareMass = rb->mass_;
+        bp->shareCom = rb->centerOfMass_;
+        return index < bp->shares.size() ? bp->shares[index] : 0.0f;
     } else {
         // Not placed yet (set-up code runs before the wheels join the world): look around.
         rb = w->attachedRigidbody();
@@ -812,15 +858,18 @@ float PhysicsWorldImpl::SprungMass(const WheelCollider* w) {
         spots.emplace_back(p.x, p.z);
     }
     if (self < 0) return 0.0f;
-    return ShareLoad(spots, rb->mass_, static_cast<size_t>(self));
+    static thread_local std::vector<float> loads;
+    ShareLoads(spots, rb->mass_, loads);
+    return loads[static_cast<size_t>(self)];
 }
 
-float PhysicsWorldImpl::ShareLoad(const std::vector<Vector2>& spots, float mass, size_t index) {
+void PhysicsWorldImpl::ShareLoads(const std::vector<Vector2>& spots, float mass, std::vector<float>& loads) {
     // Least-norm loads m = A^T l with A = [1; x; z] and A A^T l = (M, 0, 0): the loads sum to
     // M and their moments about the centre of mass vanish. Rows that the layout cannot
     // support (all wheels on a line) are dropped.
     size_t n = spots.size();
-    if (n == 0) return 0.0f;
+    loads.assign(n, 0.0f);
+    if (n == 0) return;
     auto row = [&](int k, size_t i) { return k == 0 ? 1.0f : (k == 1 ? spots[i].x : spots[i].y); };
     for (const auto& rows : std::vector<std::vector<int>>{{0, 1, 2}, {0, 2}, {0, 1}}) {
         size_t m = rows.size();
@@ -854,12 +903,15 @@ float PhysicsWorldImpl::ShareLoad(const std::vector<Vector2>& spots, float mass,
             }
         }
         if (!ok) continue;
-        double load = 0.0;
-        for (size_t a = 0; a < m; ++a) load += row(rows[a], index) * (g[a][m] / g[a][a]);
-        // A centre of mass outside the wheels would ask a wheel to pull down: it carries nothing.
-        return static_cast<float>(std::max(load, 0.0));
+        for (size_t i = 0; i < n; ++i) {
+            double load = 0.0;
+            for (size_t a = 0; a < m; ++a) load += row(rows[a], i) * (g[a][m] / g[a][a]);
+            // A centre of mass outside the wheels would ask a wheel to pull down: it carries nothing.
+            loads[i] = static_cast<float>(std::max(load, 0.0));
+        }
+        return;
     }
-    return mass / static_cast<float>(n);
+    loads.assign(n, mass / static_cast<float>(n));
 }
 
 } // namespace engine::detail

@@ -50,6 +50,7 @@ class PhysicsWorldImpl;
 
 struct ColliderProxy {
     Collider* collider = nullptr;
+    Transform* transform = nullptr;  // the collider's
     WheelCollider* wheel = nullptr;  // set for wheel colliders (no shape)
     PhysicsWorldImpl* world = nullptr;
     uint32_t id = 0;                 // registration order: stable pair keys
@@ -67,6 +68,7 @@ struct ColliderProxy {
     Vector3 builtScale{1.0f};
     std::unique_ptr<btCollisionObject> object;  // standalone and trigger objects
     bool inWorld = false;
+    bool inTriggerWorld = false;  // a trigger without a body: kept apart, see the world
 
     unsigned long long stamp = ~0ull;  // transform stamp last synced
     // Shape pose in the body object's frame (solids and attached triggers).
@@ -89,6 +91,12 @@ struct BodyProxy {
     bool kinematicMoved = false;      // moved by MovePosition/MoveRotation this step
     unsigned long long stamp = ~0ull; // rb transform stamp last synced
     Vector3 com{0.0f};                // centre of mass as built (object frame)
+    Transform* transform = nullptr;  // the body's
+    // Sprung masses of `wheels`, for this step, mass and centre of mass.
+    std::vector<float> shares;
+    int64_t shareStep = -1;
+    float shareMass = 0.0f;
+    Vector3 shareCom{0.0f};
     Vector3 preVelocity{0.0f};        // linear velocity before the last step's solver
     // Interpolation history (object poses).
     Vector3 prevPos{0.0f}, curPos{0.0f};
@@ -154,9 +162,8 @@ public:
     static Quaternion ObjectRotation(const BodyProxy* bp);
     void SetObjectPose(BodyProxy* bp, const Vector3& pos, const Quaternion& rot, bool resetHistory);
     float SprungMass(const WheelCollider* w);
-    // Load of wheel `index` when `mass` rests on wheels at these (x, z) spots about the
-    // centre of mass.
-    static float ShareLoad(const std::vector<Vector2>& spots, float mass, size_t index);
+    // Loads of wheels at these (x, z) spots about the centre of mass carrying `mass`.
+    static void ShareLoads(const std::vector<Vector2>& spots, float mass, std::vector<float>& loads);
 
     ColliderProxy* ProxyOf(const Collider* c) const { return c->proxy_; }
     BodyProxy* ProxyOf(const Rigidbody* rb) const { return rb->proxy_; }
@@ -216,6 +223,12 @@ private:
     void UpdateWheel(ColliderProxy* cp, BodyProxy* bp, float dt);
     void PostStep();
     void GatherContacts();
+    void GatherTriggerOverlaps(const btCollisionObject* probe);
+    size_t NotePair(ColliderProxy* c0, ColliderProxy* c1, bool trigger, bool& swapped);
+    btCollisionWorld* HomeOf(const ColliderProxy* cp) const {
+        return cp->inTriggerWorld ? triggerWorld_.get() : static_cast<btCollisionWorld*>(world_.get());
+    }
+    friend struct TriggerOverlapCallback;
     void Deliver();
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -223,6 +236,14 @@ private:
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    // Triggers without a body only ever meet bodies, yet most of them move every step
+    // (traffic and its sensors). They live in a collision world of their own that is
+    // never stepped: each body is tested against it after the step, and queries look
+    // into it too, so the simulated broadphase never walks them.
+    std::unique_ptr<btCollisionDispatcher> triggerDispatcher_;
+    std::unique_ptr<btNullPairCache> triggerPairs_;  // it keeps no pairs: only queries use it
+    std::unique_ptr<btDbvtBroadphase> triggerBroadphase_;
+    std::unique_ptr<btCollisionWorld> triggerWorld_;
 
     std::unordered_map<const Transform*, BodyProxy*> bodyByTransform_;
     bool attachDirty_ = true;

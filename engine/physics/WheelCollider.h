@@ -3,7 +3,8 @@
 // from the wheel centre (transform point of `center`) down the transform's -up for
 // suspensionDistance + radius, ignoring its own body, triggers and layers that do not
 // collide with its own. On a hit, with compression x = clamp(d + r - hit distance, 0, d)
-// and compression speed x' (from the contact's relative velocity along up), it applies
+// and compression speed x' (the contact's approach speed along the ground normal over
+// the probe's slant), it applies
 //     F = max(0, spring x + damper x' + (sprungMass g - spring targetPosition d))
 // along the wheel's up at the contact (raised by forceAppPointDistance), and -F on a
 // dynamic ground body. The last term makes the wheel rest at targetPosition under its

@@ -41,6 +41,23 @@ TEST(Queries, RaycastHitsTheNearestWithPointNormalAndDistance) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, 100.0f)) << "wrong way";
 }
 
+TEST(Queries, BoxEdgesAreSharpForRays) {
+    // Two road segments meeting at z = 0: a ray down anywhere near the seam reads the top.
+    Engine e;
+    StaticBox("a", {0, -0.5f, -25}, {16, 1, 50});
+    StaticBox("b", {0, -0.5f, 25}, {16, 1, 50});
+    for (float z : {-0.03f, -0.001f, 0.0f, 0.001f, 0.02f}) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({1, 0.45f, z}, {0, -1, 0}, hit)) << z;
+        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-5f) << z;
+        EXPECT_NEAR(hit.distance, 0.45f, 1e-5f) << z;
+    }
+    // And within the rounding of an outer edge, a slanted ray reads the face it enters.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({7.995f, 0.5f, 0}, {-0.02f, -1, 0}, hit, 2.0f));
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-5f);
+}
+
 TEST(Queries, RaycastAllIsNearestFirstAndHonoursTheTriggerChoice) {
     Engine e;
     Lane lane;

@@ -107,6 +107,29 @@ TEST(WheelCollider, BoxCarSettlesAtTheStaticCompression) {
     }
 }
 
+TEST(WheelCollider, CrossingRoadSegmentSeamsKeepsASteadyLoad) {
+    Engine e;
+    for (int i = 0; i < 8; ++i) StaticBox("segment", {0, -0.5f, i * 10.0f + 5.0f}, {8, 1, 10});
+    BoxCar car({0, 0.45f, 3});
+    car.AdaptSprings();
+    // Held straight as its tyres would hold it, pitched by its front-heavy centre of mass.
+    car.body->SetCenterOfMass({0, 0.2f, 0.4f});
+    car.body->SetConstraints(FreezePositionX | FreezeRotationY | FreezeRotationZ);
+    Steps(e, 100);
+    car.body->SetVelocity({0, 0, 30});
+    float most = 0.0f;
+    while (car.body->transform()->position().z < 70.0f) {
+        Steps(e, 1);
+        for (auto* w : car.wheels) {
+            WheelHit hit;
+            ASSERT_TRUE(w->GetGroundHit(hit));
+            most = std::max(most, hit.force / (w->sprungMass() * 9.81f));
+        }
+    }
+    EXPECT_LT(most, 1.2f);
+    EXPECT_NEAR(car.body->transform()->position().y, 0.45f, 0.02f);
+}
+
 TEST(WheelCollider, GroundHitGivesTheContactFrameAndTheGround) {
     Engine e;
     auto* ground = Ground();
