@@ -23,7 +23,7 @@ struct Font::Info {
 
 namespace {
 constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu/";
-constexpr int kFirstAtlas = 1024, kLargestAtlas = 4096, kPad = 1;
+constexpr int kFirstAtlas = 1024, kLargestAtlas = 4096, kPad = 1, kWhite = 4;
 constexpr int kMaxPixelSize = 512;  // a glyph larger than this is drawn scaled up
 
 std::map<std::string, std::weak_ptr<Font>, std::less<>>& Cache() {
@@ -100,7 +100,13 @@ struct Atlas {
         shelfX = shelfY = shelfH = 0;
         glyphs.clear();
         ++generation;
+        int x = 0, y = 0;
+        Pack(kWhite, kWhite, x, y);
+        std::vector<uint8_t> white(kWhite * kWhite * 4, 255);
+        texture->SetPixels(x, y, kWhite, kWhite, white);
+        whiteUv = Vector2((x + kWhite * 0.5f) / size, (y + kWhite * 0.5f) / size);
     }
+    Vector2 whiteUv{0.0f};
     bool Pack(int w, int h, int& x, int& y) {
         if (w + 2 * kPad > size || h + 2 * kPad > size) return false;
         if (shelfX + w + 2 * kPad > size) {
@@ -135,6 +141,7 @@ uint64_t NextSerial() {
 
 const TexturePtr& Font::atlas() { return A().texture; }
 uint64_t Font::generation() { return A().generation; }
+Vector2 Font::whiteUv() { return A().whiteUv; }
 
 bool Font::Init() {
     info_ = std::make_unique<Info>();

@@ -47,9 +47,11 @@ public:
     float LineHeight(int pixelSize) const;
     bool HasGlyph(char32_t codepoint) const;
 
-    // The shared glyph atlas and its generation.
+    // The shared glyph atlas and its generation. The atlas also holds a small white
+    // block, so plain-colour images draw from it and batch with the text around them.
     static const TexturePtr& atlas();
     static uint64_t generation();
+    static Vector2 whiteUv();  // texture coordinate inside the white block
 
     ~Font();
 

@@ -1,14 +1,17 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Font.h"
 
 namespace engine {
 
-TexturePtr Graphic::mainTexture() const { return Texture::White(); }
+// Plain colour comes from the glyph atlas's white block, so it batches with text.
+TexturePtr Graphic::mainTexture() const { return Font::atlas(); }
 
 void Graphic::PopulateMesh(UiMesh& mesh, float) {
     Rect r = rectTransform() ? rectTransform()->rect() : Rect{};
-    mesh.AddRect({r.x, r.y}, {RectXMax(r), RectYMax(r)}, {0, 0}, {1, 1}, PackColor(color));
+    Vector2 w = Font::whiteUv();
+    mesh.AddRect({r.x, r.y}, {RectXMax(r), RectYMax(r)}, w, w, PackColor(color));
 }
 
 bool Graphic::RaycastLocal(Vector2 local) const {

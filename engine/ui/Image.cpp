@@ -1,5 +1,7 @@
 #include "engine/ui/Image.h"
 
+#include "engine/ui/Font.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -10,8 +12,7 @@ namespace {
 // Sprite texture coordinates with v growing upwards: (u0, v0) bottom-left, (u1, v1) top-right.
 void SpriteUv(const Sprite* s, Vector2& uv0, Vector2& uv1) {
     if (!s || !s->texture) {
-        uv0 = {0, 0};
-        uv1 = {1, 1};
+        uv0 = uv1 = Font::whiteUv();
         return;
     }
     Vector4 uv = s->uv();  // left, top, right, bottom with v from the top
@@ -158,7 +159,7 @@ void Image::SetNativeSize() {
     rt->SetSizeDelta(px);
 }
 
-TexturePtr Image::mainTexture() const { return sprite && sprite->texture ? sprite->texture : Texture::White(); }
+TexturePtr Image::mainTexture() const { return sprite && sprite->texture ? sprite->texture : Font::atlas(); }
 
 void Image::PopulateMesh(UiMesh& mesh, float) {
     RectTransform* rt = rectTransform();

@@ -273,7 +273,7 @@ float Text::preferredHeight() {
 
 TexturePtr Text::mainTexture() const {
     FontPtr f = UsedFont();
-    return f ? Font::atlas() : Texture::White();
+    return Font::atlas();
 }
 
 void Text::PopulateMesh(UiMesh& mesh, float scale) {

@@ -20,8 +20,6 @@ enum class FontStyle { Normal, Bold };
 
 class Text : public Graphic {
 public:
-    Text() { raycastTarget = false; }
-
     const std::string& text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
 

@@ -50,6 +50,7 @@ TEST_F(UiBatch, FilledImagesCoverTheirShare) {
         else EXPECT_GT(Area(m), 0.0f);
     }
     // A horizontal fill from the right keeps the right edge and the matching texture part.
+    img->sprite = Sprite::Create(std::make_shared<Texture>(4, 4));
     img->fillMethod = FillMethod::Horizontal;
     img->fillOrigin = FillOrigin::Right;
     img->SetFillAmount(0.25f);
@@ -101,15 +102,21 @@ TEST_F(UiBatch, MergesNeighboursAndDropsWhatCannotShow) {
     Img("outside", masked, {0, 400}, {50, 50});
     Img("inside", masked, {0, 0}, {50, 50});
 
+    auto pic = std::make_shared<Texture>(8, 8);
+    Img("picture", canvas->transform(), {0, -400}, {100, 100})->sprite = Sprite::Create(pic);
+    Img("last", canvas->transform(), {100, -400}, {100, 100});
+
     const UiDrawList& list = UiSystem::BuildDrawList();
-    // tiles (white) | text (atlas) | after (white) | inside (white, clipped)
+    // Plain images and text share the atlas: tiles + text + after | inside (clipped by
+    // the mask) | picture | last.
     ASSERT_EQ(4u, list.commands.size());
-    EXPECT_EQ(5u * 6, list.commands[0].indexCount);
-    EXPECT_EQ(Font::atlas(), list.commands[1].texture);
-    EXPECT_EQ(5u * 6, list.commands[1].indexCount);  // one quad per letter
-    EXPECT_EQ(6u, list.commands[2].indexCount);
-    EXPECT_TRUE(list.commands[3].clipped);
-    EXPECT_EQ(6u, list.commands[3].indexCount);
+    EXPECT_EQ(Font::atlas(), list.commands[0].texture);
+    EXPECT_EQ((5 + 5 + 1) * 6u, list.commands[0].indexCount);  // one quad per letter
+    EXPECT_TRUE(list.commands[1].clipped);
+    EXPECT_EQ(6u, list.commands[1].indexCount);
+    EXPECT_EQ(pic, list.commands[2].texture);
+    EXPECT_FALSE(list.commands[3].clipped);
+    EXPECT_EQ(Font::atlas(), list.commands[3].texture);
     // Overlay vertices are in screen pixels.
     EXPECT_FLOAT_EQ(960 - 400 - 50, list.vertices[0].position.x);
 
@@ -117,9 +124,10 @@ TEST_F(UiBatch, MergesNeighboursAndDropsWhatCannotShow) {
     auto* g = after->gameObject()->AddComponent<CanvasGroup>();
     g->SetAlpha(0.5f);
     const UiDrawList& half = UiSystem::BuildDrawList();
-    EXPECT_EQ(128u, half.vertices[half.indices[half.commands[2].firstIndex]].color >> 24);
+    const UiDrawCommand& first = half.commands[0];
+    EXPECT_EQ(128u, half.vertices[half.indices[first.firstIndex + first.indexCount - 6]].color >> 24);
     g->SetAlpha(0);
-    EXPECT_EQ(3u, UiSystem::BuildDrawList().commands.size());
+    EXPECT_EQ((5 + 5) * 6u, UiSystem::BuildDrawList().commands[0].indexCount);
 }
 
 TEST_F(UiBatch, FillAndFadeTweensEndExactlyOnce) {
@@ -148,4 +156,22 @@ TEST_F(UiBatch, FillAndFadeTweensEndExactlyOnce) {
     Destroy(bar->gameObject());
     engine.RunSeconds(0.5f, 60);
     EXPECT_EQ(0u, TweenManager::ActiveCount());
+}
+
+TEST_F(UiBatch, WorldSpaceCanvasesDrawInTheSceneAndTakeNoPointers) {
+    Canvas* tag = MakeCanvas("NameTag", 50);
+    tag->renderMode = Canvas::RenderMode::WorldSpace;
+    RectTransform* rt = tag->rectTransform();
+    rt->SetSizeDelta({200, 50});
+    rt->SetPosition({960, 540, 10});  // over the screen's centre, in the world
+    rt->SetLocalScale(Vector3(0.01f));
+    Img("plate", rt, {0, 0}, {200, 50});
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(Vector2(200, 50), rt->size());  // world canvases keep their own size
+    const UiDrawList& list = UiSystem::BuildDrawList();
+    ASSERT_EQ(1u, list.commands.size());
+    EXPECT_TRUE(list.commands[0].worldSpace);
+    EXPECT_NEAR(960 - 1, list.vertices[0].position.x, 1e-3f);  // world units: 200 x 0.01 wide
+    EXPECT_NEAR(10, list.vertices[0].position.z, 1e-3f);
+    EXPECT_TRUE(EventSystem::RaycastAll(At({0, 0})).empty());
 }
