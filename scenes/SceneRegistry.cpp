@@ -2,7 +2,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "scenes/GarageSceneBuilder.h"
+#include "scenes/MainSceneBuilder.h"
 #include "scenes/RenderDemoScene.h"
+#include "scenes/SplashSceneBuilder.h"
 
 #include <map>
 
@@ -13,9 +16,6 @@ struct Named {
     const char* name;
     engine::SceneFactory factory;
 };
-
-// The boot scene stays empty until the game's own scenes are built on it.
-void BuildBootScene(engine::Scene) { engine::GameObject::Create("Boot"); }
 
 const std::vector<Named>& NamedTable() {
     static const std::vector<Named> table = {
@@ -28,7 +28,10 @@ const std::vector<Named>& NamedTable() {
 
 void RegisterBuildList() {
     engine::SceneManager::ClearBuildList();
-    engine::SceneManager::AddToBuildList("boot", BuildBootScene);
+    // The splash is scene 0 and loads the main scene (index 1) in its place.
+    engine::SceneManager::AddToBuildList("splash", BuildSplashScene);
+    engine::SceneManager::AddToBuildList("main", BuildMainScene);
+    engine::SceneManager::AddToBuildList("gara", BuildGarageScene);
 }
 
 bool HasNamedScene(std::string_view name) {

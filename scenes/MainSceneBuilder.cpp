@@ -1,0 +1,107 @@
+#include "scenes/MainSceneBuilder.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "foundation/app/DebugManager.h"
+#include "foundation/app/GameManager.h"
+#include "foundation/app/SceneHelper.h"
+#include "foundation/data/DataManager.h"
+#include "foundation/ui/UILoading.h"
+#include "foundation/ui/UIManager.h"
+#include "garage/pupGarage.h"
+#include "race/camera/CurvedWorld.h"
+#include "scenes/UiFactory.h"
+#include "screens/PupAge.h"
+#include "screens/PupGacha.h"
+#include "screens/UIDailyRewardListView.h"
+#include "screens/pupSelectLanguage.h"
+#include "services/ads/AdsController.h"
+#include "services/analytics/Tracking.h"
+#include "services/consent/UMP.h"
+#include "vehicle/audio/AudioListenerTarget.h"
+#include "vehicle/audio/MusicManager.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kScreensSortingOrder = 0;
+constexpr int kLoadingSortingOrder = 50;
+const Color kPanel(0.09f, 0.11f, 0.16f, 0.96f);
+const Color kAccent(1.0f, 0.62f, 0.12f, 1);
+
+template <typename T>
+T* Manager(const char* name) {
+    return GameObject::Create(name)->AddComponent<T>();
+}
+
+// A full-screen titled panel carrying the popup component T.
+template <typename T>
+T* Screen(Transform* canvas, const char* name, const std::string& title) {
+    RectTransform* rt = UiFactory::MakeFull(name, canvas);
+    auto* bg = rt->gameObject()->AddComponent<Image>();
+    bg->color = kPanel;
+    UiFactory::MakeLabel("Title", rt, title, 96, {1600, 140}, {0, 300}, kAccent);
+    auto* popup = rt->gameObject()->AddComponent<T>();
+    rt->gameObject()->SetActive(false);
+    return popup;
+}
+
+void BuildUi(UIManager* ui) {
+    Canvas* canvas = UiFactory::MakeCanvas("UICanvas", kScreensSortingOrder);
+    ui->transform()->SetParent(canvas->transform(), false);
+    Transform* c = canvas->transform();
+
+    pupGarage* garage = Screen<pupGarage>(c, "pupGarage", "GARAGE");
+    UiFactory::MakeButton("RaceButton", garage->transform(), "RACE", {420, 140}, {0, -300},
+                          [garage] { garage->OnRaceButton(); });
+    ui->gameStatesUI[UIGameState::Garage] = garage;
+
+    auto* lang = Screen<pupSelectLanguage>(c, "pupSelectLanguage", "CHOOSE YOUR LANGUAGE");
+    UiFactory::MakeButton("English", lang->transform(), "ENGLISH", {480, 130}, {0, -60},
+                          [lang] { lang->OnChooseLanguage(); });
+    ui->pupSelectLanguage = lang;
+
+    auto* age = Screen<PupAge>(c, "PupAge", "HOW OLD ARE YOU?");
+    UiFactory::MakeButton("Confirm", age->transform(), "16 OR OLDER", {520, 130}, {0, -60},
+                          [age] { age->OnConfirm(); });
+    ui->pupSelectAge = age;
+
+    auto* daily = Screen<UIDailyRewardListView>(c, "UIDailyRewardListView", "DAILY REWARD");
+    UiFactory::MakeButton("Claim", daily->transform(), "CLAIM", {420, 130}, {0, -300},
+                          [daily] { daily->OnClaim(); });
+    ui->dailyRewardUI = daily;
+
+    auto* spin = Screen<PupGacha>(c, "PupGacha", "LUCKY WHEEL");
+    UiFactory::MakeButton("Close", spin->transform(), "CLOSE", {420, 130}, {0, -300}, [spin] { spin->OnClose(); });
+    ui->spinUI = spin;
+
+    Canvas* loadingCanvas = UiFactory::MakeCanvas("LoadingCanvas", kLoadingSortingOrder);
+    auto* loading = Screen<UILoading>(loadingCanvas->transform(), "UILoading", "TURBOLANE");
+    loading->statusText = UiFactory::MakeLabel("Status", loading->transform(), "Loading...", 44, {1400, 80}, {0, -200});
+    loading->loadingBar = UiFactory::MakeBar("Bar", loading->transform(), {1200, 30}, {0, -300}, kAccent);
+    ui->uILoading = loading;
+}
+
+} // namespace
+
+void BuildMainScene(Scene) {
+    auto* gm = Manager<GameManager>("GameManager");
+    gm->garaScene = "gara";
+    gm->defaultScene = "city";
+    gm->sceneList = {"desert", "coast"};
+    gm->eventSceneList = {"event_day"};
+    Manager<DataManager>("DataManager");
+    Manager<SceneHelper>("SceneHelper");
+    Manager<MusicManager>("MusicManager");
+    Manager<AudioListenerTarget>("AudioListenerTarget");
+    Manager<CurvedWorld>("CurvedWorld");
+    Manager<DebugManager>("DebugManager");
+    Manager<Pelko::AdsController>("AdsController");
+    Manager<UMP>("UMP");
+    Manager<Tracking>("Tracking");
+    BuildUi(Manager<UIManager>("UIManager"));
+}
