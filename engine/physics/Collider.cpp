@@ -9,7 +9,9 @@ namespace engine {
 
 Collider::Collider(const Collider& o) : Component(o), isTrigger_(o.isTrigger_), material_(o.material_) {}
 
-Collider::~Collider() {
+Collider::~Collider() { LeaveWorld(); }
+
+void Collider::LeaveWorld() {
     if (proxy_ && world_ && PhysicsWorld::Existing() == world_) world_->impl().RemoveCollider(this);
 }
 

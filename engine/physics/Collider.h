@@ -49,6 +49,9 @@ protected:
     void OnParticipationChanged(bool participating) override;
     // Subclasses call this when a value that shapes the collider changes.
     void MarkShapeDirty();
+    // Leaves the world if still in it; a subclass whose state the world touches calls it
+    // from its own destructor, while that state is alive.
+    void LeaveWorld();
 
 private:
     friend class detail::PhysicsWorldImpl;

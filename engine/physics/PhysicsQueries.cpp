@@ -279,14 +279,17 @@ detail::QueryFilter MakeFilter(const detail::PhysicsWorldImpl* world, int mask, 
     return f;
 }
 
-// A cast's direction and length, or false when the cast cannot find anything.
-bool CastRay(const Vector3& origin, const Vector3& direction, float maxDistance, Vector3& dir, float& length) {
-    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f) return false;
+// The world, brought up to date, and the cast's end point and length; null when the cast
+// cannot find anything (bad arguments, no engine).
+detail::PhysicsWorldImpl* PrepareCast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                      Vector3& end, float& length) {
+    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f) return nullptr;
     float len = Vec::Magnitude(direction);
-    if (!(len > 1e-12f)) return false;
-    dir = direction / len;
+    if (!(len > 1e-12f)) return nullptr;
     length = std::min(maxDistance, Physics::kMaxQueryDistance);
-    return true;
+    if (length <= 0.0f) return nullptr;
+    end = origin + direction / len * length;
+    return ReadyWorld();
 }
 
 RaycastHit ToHit(const detail::QueryHit& h, float length) {
@@ -296,6 +299,13 @@ RaycastHit ToHit(const detail::QueryHit& h, float length) {
     hit.distance = h.fraction * length;
     hit.collider = h.proxy->collider;
     return hit;
+}
+
+std::vector<RaycastHit> ToHits(const std::vector<detail::QueryHit>& hits, float length) {
+    std::vector<RaycastHit> result;
+    result.reserve(hits.size());
+    for (const auto& h : hits) result.push_back(ToHit(h, length));
+    return result;
 }
 
 } // namespace
@@ -340,13 +350,11 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QueryTriggerInteraction triggers) {
-    Vector3 dir;
+    Vector3 end;
     float length;
-    if (!CastRay(origin, direction, maxDistance, dir, length)) return false;
-    detail::PhysicsWorldImpl* w = ReadyWorld();
-    if (!w || length <= 0.0f) return false;
+    detail::PhysicsWorldImpl* w = PrepareCast(origin, direction, maxDistance, end, length);
     detail::QueryHit h;
-    if (!w->RayCast(origin, origin + dir * length, MakeFilter(w, layerMask, triggers), h)) return false;
+    if (!w || !w->RayCast(origin, end, MakeFilter(w, layerMask, triggers), h)) return false;
     hit = ToHit(h, length);
     return true;
 }
@@ -359,16 +367,12 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
 
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                             int layerMask, QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> result;
-    Vector3 dir;
+    Vector3 end;
     float length;
-    if (!CastRay(origin, direction, maxDistance, dir, length)) return result;
-    detail::PhysicsWorldImpl* w = ReadyWorld();
-    if (!w || length <= 0.0f) return result;
+    detail::PhysicsWorldImpl* w = PrepareCast(origin, direction, maxDistance, end, length);
     std::vector<detail::QueryHit> hits;
-    w->RayCastAll(origin, origin + dir * length, MakeFilter(w, layerMask, triggers), hits);
-    for (const auto& h : hits) result.push_back(ToHit(h, length));
-    return result;
+    if (w) w->RayCastAll(origin, end, MakeFilter(w, layerMask, triggers), hits);
+    return ToHits(hits, length);
 }
 
 bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, int layerMask,
@@ -386,32 +390,25 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
                          float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     if (!std::isfinite(radius) || radius < 0.0f) return false;
     if (radius == 0.0f) return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
-    Vector3 dir;
+    Vector3 end;
     float length;
-    if (!CastRay(origin, direction, maxDistance, dir, length)) return false;
-    detail::PhysicsWorldImpl* w = ReadyWorld();
-    if (!w || length <= 0.0f) return false;
+    detail::PhysicsWorldImpl* w = PrepareCast(origin, direction, maxDistance, end, length);
     std::vector<detail::QueryHit> hits;
-    if (!w->SphereSweep(origin, origin + dir * length, radius, MakeFilter(w, layerMask, triggers), false, hits))
-        return false;
+    if (!w || !w->SphereSweep(origin, end, radius, MakeFilter(w, layerMask, triggers), false, hits)) return false;
     hit = ToHit(hits.front(), length);
     return true;
 }
 
 std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
                                                float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> result;
-    if (!std::isfinite(radius) || radius < 0.0f) return result;
+    if (!std::isfinite(radius) || radius < 0.0f) return {};
     if (radius == 0.0f) return RaycastAll(origin, direction, maxDistance, layerMask, triggers);
-    Vector3 dir;
+    Vector3 end;
     float length;
-    if (!CastRay(origin, direction, maxDistance, dir, length)) return result;
-    detail::PhysicsWorldImpl* w = ReadyWorld();
-    if (!w || length <= 0.0f) return result;
+    detail::PhysicsWorldImpl* w = PrepareCast(origin, direction, maxDistance, end, length);
     std::vector<detail::QueryHit> hits;
-    w->SphereSweep(origin, origin + dir * length, radius, MakeFilter(w, layerMask, triggers), true, hits);
-    for (const auto& h : hits) result.push_back(ToHit(h, length));
-    return result;
+    if (w) w->SphereSweep(origin, end, radius, MakeFilter(w, layerMask, triggers), true, hits);
+    return ToHits(hits, length);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask,

@@ -60,6 +60,15 @@ template <typename T> void EraseValue(std::vector<T*>& v, const T* x) {
     if (it != v.end()) v.erase(it);
 }
 
+// Removes the proxy at `slot` by moving the last one into its place.
+template <typename T> void SwapRemove(std::vector<std::unique_ptr<T>>& list, size_t slot) {
+    if (slot != list.size() - 1) {
+        std::swap(list[slot], list.back());
+        list[slot]->slot = slot;
+    }
+    list.pop_back();
+}
+
 bool NearlyEqual(const Vector3& a, const Vector3& b, float eps) { return Vec::SqrMagnitude(a - b) <= eps * eps; }
 
 bool NearlyEqual(const Quaternion& a, const Quaternion& b, float eps) {
@@ -141,14 +150,9 @@ void PhysicsWorldImpl::RemoveCollider(Collider* c) {
         cp->wheel->grounded_ = false;
         cp->wheel->hit_ = WheelHit{};
     }
-    size_t slot = cp->slot;
     c->proxy_ = nullptr;
     c->world_ = nullptr;
-    if (slot != colliders.size() - 1) {
-        std::swap(colliders[slot], colliders.back());
-        colliders[slot]->slot = slot;
-    }
-    colliders.pop_back();
+    SwapRemove(colliders, cp->slot);
 }
 
 void PhysicsWorldImpl::ColliderShapeChanged(Collider* c) {
@@ -216,14 +220,9 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody* rb) {
             cp->reattach = true;
         }
     bodyByTransform_.erase(rb->transform());
-    size_t slot = bp->slot;
     rb->proxy_ = nullptr;
     rb->world_ = nullptr;
-    if (slot != bodies.size() - 1) {
-        std::swap(bodies[slot], bodies.back());
-        bodies[slot]->slot = slot;
-    }
-    bodies.pop_back();
+    SwapRemove(bodies, bp->slot);
     attachDirty_ = structureDirty_ = true;
 }
 

@@ -39,6 +39,7 @@ class WheelCollider : public Collider {
 public:
     WheelCollider() = default;
     WheelCollider(const WheelCollider& o);
+    ~WheelCollider() override { LeaveWorld(); }
 
     Vector3 center() const { return center_; }
     void SetCenter(const Vector3& c) { center_ = c; }
