@@ -1,17 +1,37 @@
 #include "vehicle/audio/AudioListenerTarget.h"
 
+#include "engine/audio/AudioListener.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+
 void AudioListenerTarget::Awake() {
-    if (instance_ && instance_.get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
+    if (instance_ && instance_.get() != this) return;
     instance_ = this;
+    engine::DontDestroyOnLoad(gameObject());
 }
 
 void AudioListenerTarget::OnDestroy() {
     if (instance_.get() == this) instance_ = nullptr;
 }
 
-void AudioListenerTarget::LookTarget(engine::Transform* t) {
-    if (AudioListenerTarget* i = instance()) i->target = t;
+bool AudioListenerTarget::IsExist() {
+    if (!instance_) {
+        // The listener is made here rather than from a resource, so it cannot be missing.
+        engine::GameObject* go = engine::GameObject::Create(kListenerName);
+        go->AddComponent<engine::AudioListener>();
+        // Registered at once: inside a scene build its Awake waits for the build to end.
+        instance_ = go->AddComponent<AudioListenerTarget>();
+    }
+    return instance_ != nullptr;
+}
+
+void AudioListenerTarget::LookTarget(engine::Transform* _target) {
+    if (!IsExist()) {
+        engine::Log::Error("[AudioListenerTarget] Could not find the AudioListenerTarget prefab");
+        return;
+    }
+    engine::Transform* t = instance_->transform();
+    t->SetParent(_target, true);
+    t->SetLocalPosition(engine::Vector3(0.0f));
 }

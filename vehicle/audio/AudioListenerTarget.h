@@ -1,17 +1,28 @@
 #pragma once
-// Keeps the one audio listener on the object the game points it at (the garage camera's
-// holder at start-up, the player's car in races). For now it only remembers the target;
-// the sound-services issue moves the listener with it.
+// The one audio listener. It sits on its own object, which survives scene swaps until
+// the app flow parents it under something else (the race camera, the GameManager): then
+// it goes with that object, and the next call that needs it builds a new one. The first
+// target component created is `instance`; later ones are left alone. Main thread only.
 #include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Transform;
+}
 
 class AudioListenerTarget : public engine::Component {
 public:
+    static constexpr const char* kListenerName = "AudioListener";
+
     static AudioListenerTarget* instance() { return instance_.get(); }
+
+    // Whether the listener exists, building it when it does not.
+    static bool IsExist();
+    // Puts the listener on `_target` at local position zero, keeping its world rotation.
+    static void LookTarget(engine::Transform* _target);
+
     void Awake() override;
     void OnDestroy() override;
-    static void LookTarget(engine::Transform* target);
-    engine::Ref<engine::Transform> target;
 
 private:
     static inline engine::Ref<AudioListenerTarget> instance_;
