@@ -37,7 +37,8 @@ const btBoxShape* BoxOf(const ColliderProxy* cp) {
     return s && s->getShapeType() == BOX_SHAPE_PROXYTYPE ? static_cast<const btBoxShape*>(s) : nullptr;
 }
 
-bool ExactBoxRay(const ColliderProxy* cp, const btBoxShape* box, const Vector3& from, const Vector3& to, QueryHit& h) {
+bool ExactBoxRay(const ColliderProxy* cp, const btBoxShape* box, const Vector3& from, const Vector3& to,
+                 bool startInside, QueryHit& h) {
     btTransform pose = cp->object ? cp->object->getWorldTransform()
                                   : cp->body->body->getWorldTransform() *
                                         cp->body->compound->getChildTransform(cp->childIndex);
@@ -66,9 +67,17 @@ bool ExactBoxRay(const ColliderProxy* cp, const btBoxShape* box, const Vector3& 
         }
         leave = std::min(leave, t1);
     }
+    btVector3 n(0, 0, 0);
+    if (enter < 0.0f && leave >= 0.0f && startInside) {
+        // A wheel sunk into the ground: in contact from the start, pushing back along the probe.
+        h.proxy = const_cast<ColliderProxy*>(cp);
+        h.fraction = 0.0f;
+        h.point = from;
+        h.normal = Vec::Normalized(from - to);
+        return true;
+    }
     // A ray that starts inside the box does not hit it (as with every other shape).
     if (axis < 0 || enter > leave || enter < 0.0f || enter > 1.0f) return false;
-    btVector3 n(0, 0, 0);
     n[axis] = sign;
     h.proxy = const_cast<ColliderProxy*>(cp);
     h.fraction = enter;
@@ -93,7 +102,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         const btBoxShape* box = BoxOf(cp);
         if (!box) return true;
         QueryHit h;
-        if (ExactBoxRay(cp, box, from, to, h)) const_cast<RayCallback*>(this)->Add(h);
+        if (ExactBoxRay(cp, box, from, to, filter->startInside, h)) const_cast<RayCallback*>(this)->Add(h);
         return false;
     }
 
@@ -107,7 +116,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         h.point = Vec::LerpUnclamped(from, to, r.m_hitFraction);
         h.normal = WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace);
         // A box inside a body: Bullet found it, the exact test places the hit.
-        if (const btBoxShape* box = BoxOf(cp)) ExactBoxRay(cp, box, from, to, h);
+        if (const btBoxShape* box = BoxOf(cp)) ExactBoxRay(cp, box, from, to, false, h);
         Add(h);
         return m_closestHitFraction;
     }

@@ -763,6 +763,7 @@ void PhysicsWorldImpl::UpdateWheel(ColliderProxy* cp, BodyProxy* bp, float dt) {
     filter.hitTriggers = false;
     filter.ignoreBody = bp;
     filter.probeLayer = w->layer();
+    filter.startInside = true;
     QueryHit hit;
     if (!RayCast(centre, centre - up * length, filter, hit)) return notGrounded();
 

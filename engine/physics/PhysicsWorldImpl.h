@@ -110,6 +110,7 @@ struct QueryFilter {
     bool hitTriggers = true;
     const BodyProxy* ignoreBody = nullptr;
     int probeLayer = -1;  // >= 0: hits must collide with this layer in the matrix
+    bool startInside = false;  // a ray starting inside a box hits it at once (wheel probes)
 };
 
 struct QueryHit {

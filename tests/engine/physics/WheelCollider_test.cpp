@@ -130,6 +130,21 @@ TEST(WheelCollider, CrossingRoadSegmentSeamsKeepsASteadyLoad) {
     EXPECT_NEAR(car.body->transform()->position().y, 0.45f, 0.02f);
 }
 
+TEST(WheelCollider, AWheelSunkIntoTheGroundPushesBackAtFullCompression) {
+    Engine e;
+    Ground();
+    BoxCar car({0, -0.1f, 0});  // wheel centres 10 cm inside the ground box
+    car.body->SetConstraints(FreezePositionX | FreezePositionZ | FreezeRotation);
+    Steps(e, 1);
+    for (auto* w : car.wheels) {
+        WheelHit hit;
+        ASSERT_TRUE(w->GetGroundHit(hit));
+        EXPECT_GT(hit.force, kTravel * w->suspensionSpring().spring * 0.9f);
+    }
+    Steps(e, 100);
+    EXPECT_NEAR(car.body->transform()->position().y, kTravel + kRadius - kTravel * 0.5f, 0.01f) << "back at rest";
+}
+
 TEST(WheelCollider, GroundHitGivesTheContactFrameAndTheGround) {
     Engine e;
     auto* ground = Ground();
