@@ -16,9 +16,22 @@ Window::~Window() { Close(); }
 
 bool Window::Open(const WindowSettings& s) {
     if (window_) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Error(std::string("[Window] no display: ") + SDL_GetError());
-        return false;
+    // Video stays up for the rest of the process once started: quitting it unloads the
+    // GL driver, which is slow to bring back and hides the driver's own allocations
+    // from leak checkers (they then show as "unknown module" and cannot be told apart).
+    static bool videoUp = false;
+    if (!videoUp) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log::Error(std::string("[Window] no display: ") + SDL_GetError());
+            return false;
+        }
+        // Our own hold on the GL library, so closing the last window does not unload it.
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            Log::Error(std::string("[Window] no OpenGL library: ") + SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+        videoUp = true;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -35,7 +48,6 @@ bool Window::Open(const WindowSettings& s) {
     window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
     if (!window_) {
         Log::Error(std::string("[Window] cannot create the window: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     context_ = SDL_GL_CreateContext(window_);
@@ -74,7 +86,6 @@ void Window::Close() {
     if (window_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     gl_ = GlApi{};
 }
