@@ -46,12 +46,11 @@ std::vector<Saved> FreshOwnership(const std::vector<Item>& items, int ownedId) {
     return list;
 }
 
-// Round to one decimal, midpoints to even.
-float RoundToOneDecimal(float value) {
-    return static_cast<float>(std::nearbyint(static_cast<double>(value) * 10.0) / 10.0);
-}
-
 } // namespace
+
+float DataManager::RoundToOneDecimal(float value) {
+    return static_cast<float>(std::nearbyint(static_cast<double>(value) * 10.0) / 10.0);  // ties to even
+}
 
 DataManager* DataManager::Instance() { return instance_.get(); }
 

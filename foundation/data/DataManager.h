@@ -142,12 +142,53 @@ public:
     EventLevelData currentLevelEvent() { return LevelTables::currentLevelEvent(_currentLevelEventIndex); }
     DualLevelData currentLevelDual() { return LevelTables::currentLevelDual(_gameData); }
 
+    // -- currencies (saving) and experience (not saving) -----------------------------------
+    // Adds the signed value (saturating at the int range; no floor at 0, spenders check
+    // first) and saves; 0 does nothing.
+    void OnGoldChange(int _value);
+    // The same for diamonds; saves only when asked (race rewards are saved by the result flow).
+    void OnDiamondChange(int _value, bool _needSave);
+    void OnRateApp();
+    // Experience to leave the current player level; past the table each level needs one
+    // more than the one before.
+    float targetExp() const;
+    // Adds experience (one decimal, midpoints to even); gains at most one level per call
+    // and keeps the surplus.
+    void ClaimEXP(float value);
+    void NextLevelMission();
+    void NextLevelChallenge();
+    void NextLevelDual(float exp);
+    void NextLevelEvent();
+
+    // -- unlocks and offers (false before the load has finished) -------------------------
+    bool isUnlockEndless() const;
+    bool isUnlockChallenge() const;
+    bool isUnlockDual() const;
+    bool freeSpin() const { return _gameData.freeSpin > 0; }
+    bool canUpgrade();
+    bool canShowEventTip() const { return currentEventStatus == EventStatus::Happenning; }
+
     // -- event state ------------------------------------------------------------------------
     // A new event week from remote configuration resets the ladder (no save).
     void CheckNewEvent();
     void ResetNewEvent();
     // Ends the event for a player who has raced every level of it.
     void CheckEventPlayEnd();
+
+    // -- the rival ----------------------------------------------------------------------------
+    // A speed bonus of the rival tuning, drawn so that no entry repeats until every one has
+    // been drawn (the cycle goes on across runs through the save); 0 with no entries.
+    float GetAISpeedRandomValue();       // Dual races
+    float GetAISpeedEventRandomValue();  // Event races
+    void ResetAiSpeedExtraList();
+    void ResetAiSpeedEventExtraList();
+    // currentAiCar = a random catalogue car with a rival template, else the last car.
+    void PickNewCarAiModel();
+    // currentAICarEvent = a random car won in events, else the event car.
+    void PickNewCarAiModelForEvent();
+    // The car the player drives in the event; setting null selects the last catalogue car.
+    CarModel* currentCarEvent() const { return _currentCarEvent; }
+    void SetCurrentCarEvent(CarModel* car);
 
 protected:
     // Virtual so that a test can make a load step fail.
@@ -163,6 +204,9 @@ private:
     // could not be moved.
     bool MoveUnreadableSaveAside();
     void LoadAuthoredExtras();
+    float DrawSpeedBonus(std::vector<bool>& drawn);
+    // Midpoints to even, as experience is kept.
+    static float RoundToOneDecimal(float value);
 
     static inline engine::Ref<DataManager> instance_;
     CarModel* _currentCar = nullptr;

@@ -1,12 +1,15 @@
 #include "foundation/data/UserPlayResult.h"
 
+#include <cmath>
+
+// A value that is not a finite number (a damaged save) is repaired like a zero.
 float UserPlayResult::winPoint() {
-    if (_winPoint <= 0.0f) _winPoint = 0.1f;
+    if (!(std::isfinite(_winPoint) && _winPoint > 0.0f)) _winPoint = 0.1f;
     return _winPoint;
 }
 
 float UserPlayResult::losePoint() {
-    if (_losePoint >= 0.0f) _losePoint = -1.0f;
+    if (!(std::isfinite(_losePoint) && _losePoint < 0.0f)) _losePoint = -1.0f;
     return _losePoint;
 }
 

@@ -2,7 +2,8 @@
 
 // The player's record in Event races, or in Dual races. The points are repaired when
 // read: a win point that is not positive reads (and is stored) as 0.1, a lose point
-// that is not negative as -1. A positive streak of one kind ends the other.
+// that is not negative as -1, and either one that is not a finite number likewise.
+// A positive streak of one kind ends the other.
 class UserPlayResult {
 public:
     // The stored fields, as the save file names them; use the properties below.
