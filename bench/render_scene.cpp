@@ -30,15 +30,11 @@ namespace {
 
 constexpr float kSegment = 50.0f, kLane = 3.5f;
 
-MeshRenderer* Place(const MeshPtr& mesh, std::initializer_list<std::pair<const char*, MaterialPtr>> slots,
-                    const Vector3& at, int layer) {
+MeshRenderer* Place(const MeshPtr& mesh, MeshRenderer::SlotMaterials slots, const Vector3& at, int layer) {
     GameObject* o = GameObject::Create("prop");
     o->SetLayer(layer);
     o->transform()->SetPosition(at);
-    auto* r = o->AddComponent<MeshRenderer>();
-    r->SetMesh(mesh);
-    for (const auto& [slot, m] : slots) r->SetMaterial(slot, m);
-    return r;
+    return MeshRenderer::AddTo(o, mesh, slots);
 }
 
 struct RaceScene {

@@ -67,15 +67,12 @@ MaterialPtr Mat(const char* name, Color c, float gloss = 0.2f) {
     return m;
 }
 
-MeshRenderer* Place(const char* name, const MeshPtr& mesh, std::initializer_list<std::pair<const char*, MaterialPtr>> slots,
-                    const Vector3& at, int layer = 0) {
+MeshRenderer* Place(const char* name, const MeshPtr& mesh, MeshRenderer::SlotMaterials slots, const Vector3& at,
+                    int layer = 0) {
     GameObject* o = GameObject::Create(name);
     o->SetLayer(layer);
     o->transform()->SetPosition(at);
-    auto* r = o->AddComponent<MeshRenderer>();
-    r->SetMesh(mesh);
-    for (const auto& [slot, m] : slots) r->SetMaterial(slot, m);
-    return r;
+    return MeshRenderer::AddTo(o, mesh, slots);
 }
 
 void SetLook() {

@@ -12,6 +12,13 @@ namespace engine::BuiltinShaders {
     "    if (uFogMode == 2) return 1.0 - exp(-uFogParams.z * dist);\n"              \
     "    if (uFogMode == 3) { float k = uFogParams.z * dist; return 1.0 - exp(-k * k); }\n" \
     "    return 0.0;\n"                                                            \
+    "}\n"                                                                          \
+    "uniform vec3 uCameraPos;\n"                                                   \
+    "uniform int uFogOn;\n"                                                        \
+    "uniform int uFogToBlack; // additive draws fade out instead of to the fog colour\n" \
+    "vec3 ApplyFog(vec3 col, vec3 world) {\n"                                      \
+    "    if (uFogOn == 0) return col;\n"                                           \
+    "    return mix(col, uFogToBlack != 0 ? vec3(0.0) : uFogColor, FogFactor(length(world - uCameraPos)));\n" \
     "}\n"
 
 const char* const kWorldVertex = R"(#version 330 core
@@ -56,9 +63,6 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uLit;
 uniform float uGloss;
-uniform int uFogOn;
-uniform int uFogToBlack;
-uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
 uniform int uDirCount;
 uniform vec3 uDirDirection[4];
@@ -99,11 +103,7 @@ void main() {
         col = base.rgb * diffuse + spec;
     }
     col += uEmission;
-    if (uFogOn != 0) {
-        float f = FogFactor(length(vWorld - uCameraPos));
-        col = mix(col, uFogToBlack != 0 ? vec3(0.0) : uFogColor, f);
-    }
-    fragColor = vec4(col, base.a);
+    fragColor = vec4(ApplyFog(col, vWorld), base.a);
 }
 )";
 
@@ -129,17 +129,10 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 uniform vec4 uColor;
-uniform vec3 uCameraPos;
-uniform int uFogOn;
-uniform int uFogToBlack;
 out vec4 fragColor;
 void main() {
     vec4 c = texture(uTex, vUv) * vColor * uColor;
-    if (uFogOn != 0) {
-        float f = FogFactor(length(vWorld - uCameraPos));
-        c.rgb = mix(c.rgb, uFogToBlack != 0 ? vec3(0.0) : uFogColor, f);
-    }
-    fragColor = c;
+    fragColor = vec4(ApplyFog(c.rgb, vWorld), c.a);
 }
 )";
 

@@ -28,12 +28,7 @@ Camera::~Camera() {
     if (registryIndex_ >= 0) RenderSystem::Get().Unregister(this);
 }
 
-void Camera::OnParticipationChanged(bool participating) {
-    if (participating)
-        RenderSystem::Get().Register(this);
-    else
-        RenderSystem::Get().Unregister(this);
-}
+void Camera::OnParticipationChanged(bool participating) { RenderSystem::Get().Track(this, participating); }
 
 void Camera::SetLayerCullDistances(std::span<const float> d) {
     layerCullDistances.fill(0.0f);

@@ -5,9 +5,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 
-#include <initializer_list>
-#include <utility>
-
 namespace engine {
 namespace {
 
@@ -35,16 +32,11 @@ const SharedLook& Shared() {
     return s;
 }
 
-using Slots = std::initializer_list<std::pair<const char*, MaterialPtr>>;
-
-MeshRenderer* Part(const std::string& name, Transform* parent, const MeshPtr& mesh, Slots slots,
-                   const Vector3& at) {
+MeshRenderer* Part(const std::string& name, Transform* parent, const MeshPtr& mesh,
+                   MeshRenderer::SlotMaterials slots, const Vector3& at) {
     GameObject* o = GameObject::Create(name, parent);
     o->transform()->SetLocalPosition(at);
-    auto* r = o->AddComponent<MeshRenderer>();
-    r->SetMesh(mesh);
-    for (const auto& [slot, material] : slots) r->SetMaterial(slot, material);
-    return r;
+    return MeshRenderer::AddTo(o, mesh, slots);
 }
 
 Transform* Mount(const std::string& name, Transform* parent, const Vector3& at) {

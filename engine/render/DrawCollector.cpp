@@ -72,100 +72,86 @@ void DrawCollector::Build(DrawList& out, const Camera& camera, std::span<Rendere
     Finish();
 }
 
+// Extends the last item of `list` when it draws the same thing and its range ends where
+// this one starts; otherwise starts a new item.
+void DrawCollector::AppendMesh(std::vector<DrawItem>& list, const MeshEntry& m) {
+    DrawList& out = *out_;
+    DrawItem* last = list.empty() ? nullptr : &list.back();
+    if (!last || last->kind != DrawItem::Kind::Mesh || last->material != m.material || last->mesh != m.mesh ||
+        last->subMesh != m.subMesh || last->queue != m.queue || last->first + last->count != out.instances.size()) {
+        DrawItem item;
+        item.material = m.material;
+        item.mesh = m.mesh;
+        item.subMesh = m.subMesh;
+        item.queue = m.queue;
+        item.sortingOrder = m.sortingOrder;
+        item.depth = m.depth;
+        item.first = static_cast<uint32_t>(out.instances.size());
+        list.push_back(item);
+        last = &list.back();
+    }
+    out.instances.push_back(matrices_[m.matrix]);
+    ++last->count;
+}
+
+void DrawCollector::AppendDynamic(std::vector<DrawItem>& list, const DynEntry& d) {
+    DrawList& out = *out_;
+    DrawItem* last = list.empty() ? nullptr : &list.back();
+    if (!last || last->kind != DrawItem::Kind::Dynamic || last->material != d.material || last->texture != d.texture ||
+        last->queue != d.queue || last->first + last->count != out.vertices.size()) {
+        DrawItem item;
+        item.kind = DrawItem::Kind::Dynamic;
+        item.material = d.material;
+        item.texture = d.texture;
+        item.queue = d.queue;
+        item.sortingOrder = d.sortingOrder;
+        item.depth = d.depth;
+        item.first = static_cast<uint32_t>(out.vertices.size());
+        list.push_back(item);
+        last = &list.back();
+    }
+    out.vertices.insert(out.vertices.end(), dynVerts_.begin() + d.first, dynVerts_.begin() + d.first + d.count);
+    last->count += d.count;
+}
+
 void DrawCollector::Finish() {
     DrawList& out = *out_;
-    // Opaque meshes: one instanced draw per material, mesh and sub-mesh.
-    std::vector<MeshEntry*> opaqueMeshes, transparentMeshes;
-    for (auto& m : meshes_) (m.queue < kTransparentQueue ? opaqueMeshes : transparentMeshes).push_back(&m);
-    std::sort(opaqueMeshes.begin(), opaqueMeshes.end(), [](const MeshEntry* a, const MeshEntry* b) {
+    // Opaque: sorted so each material, mesh and sub-mesh becomes one instanced draw,
+    // and camera-facing triangles one draw per material and picture.
+    opaqueMeshes_.clear();
+    transparentMeshes_.clear();
+    for (auto& m : meshes_) (m.queue < kTransparentQueue ? opaqueMeshes_ : transparentMeshes_).push_back(&m);
+    std::sort(opaqueMeshes_.begin(), opaqueMeshes_.end(), [](const MeshEntry* a, const MeshEntry* b) {
         return std::tie(a->queue, a->material->shader, a->material, a->mesh, a->subMesh) <
                std::tie(b->queue, b->material->shader, b->material, b->mesh, b->subMesh);
     });
-    for (const MeshEntry* m : opaqueMeshes) {
-        DrawItem* last = out.opaque.empty() ? nullptr : &out.opaque.back();
-        if (!last || last->kind != DrawItem::Kind::Mesh || last->material != m->material || last->mesh != m->mesh ||
-            last->subMesh != m->subMesh || last->queue != m->queue) {
-            DrawItem item;
-            item.material = m->material;
-            item.mesh = m->mesh;
-            item.subMesh = m->subMesh;
-            item.queue = m->queue;
-            item.first = static_cast<uint32_t>(out.instances.size());
-            out.opaque.push_back(item);
-            last = &out.opaque.back();
-        }
-        out.instances.push_back(matrices_[m->matrix]);
-        ++last->count;
-    }
+    for (const MeshEntry* m : opaqueMeshes_) AppendMesh(out.opaque, *m);
 
-    // Opaque triangles: by material and picture.
-    std::vector<DynEntry*> opaqueDyn, transparentDyn;
-    for (auto& d : dyn_) (d.queue < kTransparentQueue ? opaqueDyn : transparentDyn).push_back(&d);
-    std::sort(opaqueDyn.begin(), opaqueDyn.end(), [](const DynEntry* a, const DynEntry* b) {
+    opaqueDyn_.clear();
+    transparentDyn_.clear();
+    for (auto& d : dyn_) (d.queue < kTransparentQueue ? opaqueDyn_ : transparentDyn_).push_back(&d);
+    std::sort(opaqueDyn_.begin(), opaqueDyn_.end(), [](const DynEntry* a, const DynEntry* b) {
         return std::tie(a->queue, a->material, a->texture) < std::tie(b->queue, b->material, b->texture);
     });
-    auto appendDyn = [&](std::vector<DrawItem>& list, const DynEntry* d) {
-        DrawItem* last = list.empty() ? nullptr : &list.back();
-        if (!last || last->kind != DrawItem::Kind::Dynamic || last->material != d->material ||
-            last->texture != d->texture || last->queue != d->queue ||
-            last->first + last->count != out.vertices.size()) {
-            DrawItem item;
-            item.kind = DrawItem::Kind::Dynamic;
-            item.material = d->material;
-            item.texture = d->texture;
-            item.queue = d->queue;
-            item.sortingOrder = d->sortingOrder;
-            item.depth = d->depth;
-            item.first = static_cast<uint32_t>(out.vertices.size());
-            list.push_back(item);
-            last = &list.back();
-        }
-        out.vertices.insert(out.vertices.end(), dynVerts_.begin() + d->first, dynVerts_.begin() + d->first + d->count);
-        last->count += d->count;
-    };
-    for (const DynEntry* d : opaqueDyn) appendDyn(out.opaque, d);
+    for (const DynEntry* d : opaqueDyn_) AppendDynamic(out.opaque, *d);
     std::stable_sort(out.opaque.begin(), out.opaque.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.queue < b.queue; });
 
     // Transparent: back to front across meshes and triangles; neighbours that share
     // everything still merge.
-    struct T {
-        int queue, order;
-        float depth;
-        const MeshEntry* mesh;
-        const DynEntry* dyn;
-    };
-    std::vector<T> t;
-    t.reserve(transparentMeshes.size() + transparentDyn.size());
-    for (auto* m : transparentMeshes) t.push_back(T{m->queue, m->sortingOrder, m->depth, m, nullptr});
-    for (auto* d : transparentDyn) t.push_back(T{d->queue, d->sortingOrder, d->depth, nullptr, d});
-    std::stable_sort(t.begin(), t.end(), [](const T& a, const T& b) {
+    sorted_.clear();
+    for (auto* m : transparentMeshes_) sorted_.push_back(Sorted{m->queue, m->sortingOrder, m->depth, m, nullptr});
+    for (auto* d : transparentDyn_) sorted_.push_back(Sorted{d->queue, d->sortingOrder, d->depth, nullptr, d});
+    std::stable_sort(sorted_.begin(), sorted_.end(), [](const Sorted& a, const Sorted& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.order != b.order) return a.order < b.order;
         return a.depth > b.depth;
     });
-    for (const T& e : t) {
-        if (e.dyn) {
-            appendDyn(out.transparent, e.dyn);
-            continue;
-        }
-        const MeshEntry* m = e.mesh;
-        DrawItem* last = out.transparent.empty() ? nullptr : &out.transparent.back();
-        if (!last || last->kind != DrawItem::Kind::Mesh || last->material != m->material || last->mesh != m->mesh ||
-            last->subMesh != m->subMesh || last->first + last->count != out.instances.size()) {
-            DrawItem item;
-            item.material = m->material;
-            item.mesh = m->mesh;
-            item.subMesh = m->subMesh;
-            item.queue = m->queue;
-            item.sortingOrder = m->sortingOrder;
-            item.depth = m->depth;
-            item.first = static_cast<uint32_t>(out.instances.size());
-            out.transparent.push_back(item);
-            last = &out.transparent.back();
-        }
-        out.instances.push_back(matrices_[m->matrix]);
-        ++last->count;
+    for (const Sorted& e : sorted_) {
+        if (e.dyn)
+            AppendDynamic(out.transparent, *e.dyn);
+        else
+            AppendMesh(out.transparent, *e.mesh);
     }
 }
 

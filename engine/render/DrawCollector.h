@@ -49,14 +49,25 @@ private:
         float depth;
         uint32_t first, count;  // in dynVerts_
     };
+    struct Sorted {
+        int queue, order;
+        float depth;
+        const MeshEntry* mesh;
+        const DynEntry* dyn;
+    };
     bool Visible(const Renderer& r, const Frustum& frustum) const;
     void Finish();
+    void AppendMesh(std::vector<DrawItem>& list, const MeshEntry& m);
+    void AppendDynamic(std::vector<DrawItem>& list, const DynEntry& d);
 
     DrawList* out_ = nullptr;
     std::vector<MeshEntry> meshes_;
     std::vector<DynEntry> dyn_;
     std::vector<glm::mat4> matrices_;
     std::vector<DynamicVertex> dynVerts_;
+    std::vector<MeshEntry*> opaqueMeshes_, transparentMeshes_;
+    std::vector<DynEntry*> opaqueDyn_, transparentDyn_;
+    std::vector<Sorted> sorted_;
 };
 
 } // namespace engine

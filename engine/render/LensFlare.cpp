@@ -18,12 +18,7 @@ LensFlare::~LensFlare() {
     if (registryIndex_ >= 0) RenderSystem::Get().Unregister(this);
 }
 
-void LensFlare::OnParticipationChanged(bool participating) {
-    if (participating)
-        RenderSystem::Get().Register(this);
-    else
-        RenderSystem::Get().Unregister(this);
-}
+void LensFlare::OnParticipationChanged(bool participating) { RenderSystem::Get().Track(this, participating); }
 
 int LensFlare::layer() const { return gameObject() ? gameObject()->layer() : 0; }
 

@@ -18,12 +18,7 @@ Light::~Light() {
     if (registryIndex_ >= 0) RenderSystem::Get().Unregister(this);
 }
 
-void Light::OnParticipationChanged(bool participating) {
-    if (participating)
-        RenderSystem::Get().Register(this);
-    else
-        RenderSystem::Get().Unregister(this);
-}
+void Light::OnParticipationChanged(bool participating) { RenderSystem::Get().Track(this, participating); }
 
 Vector3 Light::direction() const { return transform()->forward(); }
 

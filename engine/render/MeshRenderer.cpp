@@ -1,5 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/DrawCollector.h"
@@ -10,6 +11,13 @@ MeshRenderer::MeshRenderer(const MeshRenderer& o) : Renderer(o), mesh_(o.mesh_),
     // A copied renderer shares the originals' materials, own copies included, until it
     // asks for its own.
     owned_.assign(materials_.size(), false);
+}
+
+MeshRenderer* MeshRenderer::AddTo(GameObject* object, MeshPtr mesh, SlotMaterials slots) {
+    auto* r = object->AddComponent<MeshRenderer>();
+    r->SetMesh(std::move(mesh));
+    for (const auto& [slot, m] : slots) r->SetMaterial(slot, m);
+    return r;
 }
 
 void MeshRenderer::SetMesh(MeshPtr mesh) { mesh_ = std::move(mesh); }

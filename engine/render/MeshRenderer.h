@@ -8,7 +8,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -17,6 +19,10 @@ class MeshRenderer : public Renderer {
 public:
     MeshRenderer() = default;
     MeshRenderer(const MeshRenderer& o);
+
+    using SlotMaterials = std::initializer_list<std::pair<std::string_view, MaterialPtr>>;
+    // Adds a renderer of `mesh` to `object` with a material per named slot.
+    static MeshRenderer* AddTo(GameObject* object, MeshPtr mesh, SlotMaterials slots);
 
     const MeshPtr& mesh() const { return mesh_; }
     void SetMesh(MeshPtr mesh);

@@ -74,6 +74,13 @@ public:
     void Unregister(Light* l);
     void Register(LensFlare* f);
     void Unregister(LensFlare* f);
+    // Register while taking part, unregister otherwise.
+    template <typename T> void Track(T* item, bool participating) {
+        if (participating)
+            Register(item);
+        else
+            Unregister(item);
+    }
     void RegisterSimulation(ParticleSystem* p);
     void UnregisterSimulation(ParticleSystem* p);
 
@@ -97,7 +104,8 @@ public:
 
     // Drawers run inside the frame with GL attached; lower order first. Camera drawers
     // run for every camera between its opaque and transparent draws (they pick the
-    // cameras they want); overlay drawers after all cameras.
+    // cameras they want); overlay drawers after all cameras. A drawer draws; it must not
+    // destroy renderers or materials (the camera's lists point into them).
     int AddCameraDrawer(int order, std::function<void(const CameraDrawContext&)> fn);
     int AddOverlayDrawer(int order, std::function<void(const OverlayContext&)> fn);
     void RemoveDrawer(int id);

@@ -16,11 +16,6 @@ int Renderer::layer() const { return gameObject() ? gameObject()->layer() : 0; }
 
 bool Renderer::isVisible() const { return visibleFrame_ >= 0 && visibleFrame_ >= Time::frameCount() - 1; }
 
-void Renderer::OnParticipationChanged(bool participating) {
-    if (participating)
-        RenderSystem::Get().Register(this);
-    else
-        RenderSystem::Get().Unregister(this);
-}
+void Renderer::OnParticipationChanged(bool participating) { RenderSystem::Get().Track(this, participating); }
 
 } // namespace engine
