@@ -4,8 +4,10 @@
 #include "engine/core/Log.h"
 #include "scenes/GarageSceneBuilder.h"
 #include "scenes/MainSceneBuilder.h"
+#include "scenes/PhysicsDemoScene.h"
 #include "scenes/RenderDemoScene.h"
 #include "scenes/SplashSceneBuilder.h"
+#include "scenes/UiDemoScene.h"
 
 #include <map>
 
@@ -20,6 +22,8 @@ struct Named {
 const std::vector<Named>& NamedTable() {
     static const std::vector<Named> table = {
         {"render_demo", BuildRenderDemoScene},
+        {"physics_demo", BuildPhysicsDemoScene},
+        {"ui_demo", BuildUiDemoScene},
     };
     return table;
 }

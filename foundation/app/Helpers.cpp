@@ -1,6 +1,14 @@
 #include "foundation/app/Helpers.h"
 
 #include "engine/core/NumberFormat.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 #include <mutex>
 #include <random>
@@ -44,4 +52,59 @@ std::array<uint64_t, 2> Helpers::FreshKey() {
     static std::mt19937_64 gen{std::random_device{}()};
     std::lock_guard lock(m);
     return {gen(), gen()};
+}
+
+namespace {
+engine::Ref<engine::Camera> g_camera;
+}
+
+engine::Camera* Helpers::Camera() {
+    if (!g_camera) g_camera = engine::Camera::main();
+    return g_camera.get();
+}
+
+bool Helpers::isOverUI() {
+    engine::Vector3 p = engine::Input::mousePosition();
+    return engine::EventSystem::IsPointerOverUI(engine::Vector2(p.x, p.y));
+}
+
+engine::Vector3 Helpers::GetWoldPositionOfCanvasElement(engine::RectTransform* elment, engine::Camera* uiCamera) {
+    if (!elment) return engine::Vector3(0);
+    engine::Camera* cam = uiCamera ? uiCamera : Camera();
+    engine::Vector3 world = elment->position();
+    if (!cam) return world;
+    engine::Vector3 screen = cam->WorldToScreenPoint(world);
+    // Back onto the rect's plane: the same depth along the camera's view.
+    return cam->ScreenToWorldPoint(screen);
+}
+
+engine::Vector2 Helpers::WorldToCanvas(engine::Canvas* canvas, engine::Vector3 world_position, engine::Camera* camera) {
+    engine::Camera* cam = camera ? camera : Camera();
+    if (!canvas || !cam) return engine::Vector2(0);
+    engine::Vector3 v = cam->WorldToViewportPoint(world_position);
+    engine::Vector2 s = canvas->rectTransform()->sizeDelta();
+    return {v.x * s.x - s.x / 2, v.y * s.y - s.y / 2};
+}
+
+void Helpers::BringChildIntoView(engine::RectTransform* child, engine::RectTransform* contentPanel,
+                                 engine::RectTransform* viewport, engine::ScrollRect* scrollRect, bool _immediately,
+                                 float duration) {
+    if (!child || !contentPanel || !viewport) return;
+    engine::Canvas::ForceUpdateCanvases();
+    float x = -(viewport->localPosition().x + child->localPosition().x);
+    engine::Vector3 target(x, contentPanel->localPosition().y, 0);
+    engine::Ref<engine::ScrollRect> scroll(scrollRect);
+    auto clamp = [scroll] {
+        if (engine::ScrollRect* s = scroll.get()) {
+            s->SetHorizontalNormalizedPosition(engine::Mathf::Clamp01(s->horizontalNormalizedPosition()));
+            s->SetVerticalNormalizedPosition(engine::Mathf::Clamp01(s->verticalNormalizedPosition()));
+        }
+    };
+    if (contentPanel->gameObject()->activeInHierarchy() && !_immediately) {
+        engine::TweenManager::KillTarget(contentPanel);
+        engine::DOLocalMove(contentPanel, target, duration).OnUpdate(clamp);
+    } else {
+        contentPanel->SetLocalPosition(target);
+        clamp();
+    }
 }

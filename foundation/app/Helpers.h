@@ -3,6 +3,7 @@
 // random picks and shuffles, and a wrapper that runs an action as a one-step sequence.
 // Main thread only (the shuffles may run anywhere).
 #include "engine/core/DateTime.h"
+#include "engine/core/Math.h"
 #include "engine/core/Log.h"
 #include "engine/core/Sequence.h"
 
@@ -14,8 +15,29 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Camera;
+class Canvas;
+class RectTransform;
+class ScrollRect;
+} // namespace engine
+
 class Helpers {
 public:
+    // The main camera, looked up again when the cached one is gone.
+    static engine::Camera* Camera();
+    // True when a UI element is under the pointer (mouse, which follows the touch).
+    static bool isOverUI();
+    // World position of a UI rect projected through `uiCamera` (the main camera when
+    // null) and back onto the rect's plane.
+    static engine::Vector3 GetWoldPositionOfCanvasElement(engine::RectTransform* elment, engine::Camera* uiCamera);
+    // Canvas-local point of a world position, through `camera` (the main camera when null).
+    static engine::Vector2 WorldToCanvas(engine::Canvas* canvas, engine::Vector3 world_position, engine::Camera* camera);
+    // Scrolls a horizontal list so `child` is in view, at once or over `duration` s.
+    static void BringChildIntoView(engine::RectTransform* child, engine::RectTransform* contentPanel,
+                                   engine::RectTransform* viewport, engine::ScrollRect* scrollRect, bool _immediately,
+                                   float duration);
+
     // A wait of `time` scaled seconds. Waits are plain values here, so "caching" them
     // costs nothing; the call stays so sequences read as they were written.
     static engine::WaitAwaiter GetWait(float time) { return engine::Wait(time); }
