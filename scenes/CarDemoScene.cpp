@@ -15,6 +15,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RoadMeshes.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "race/core/GameRaceController.h"
 #include "vehicle/car/VehicleNitro.h"
 #include "vehicle/car/VehiclePropManager.h"
@@ -23,8 +27,10 @@
 #include "vehicle/physics/RigidbodyPause.h"
 #include "vehicle/physics/VehicleController.h"
 #include "vehicle/physics/VehicleStandardInput.h"
+#include "scenes/UiFactory.h"
 
 #include <array>
+#include <functional>
 
 namespace CarDemo {
 
@@ -36,8 +42,7 @@ constexpr float kSpring = 35000.0f;  // N/m
 constexpr float kDamper = 4000.0f;   // N s/m
 constexpr float kLaneWidth = 3.5f;
 constexpr int kLanes = 4;
-constexpr float kSegment = 50.0f;        // m of a road mesh
-constexpr float kColliderPiece = 200.0f; // m of a road collider
+constexpr float kSegment = 50.0f;  // m of a road mesh
 
 // Keeps the camera behind the car, looking down the road.
 class FollowCamera : public Component {
@@ -53,6 +58,38 @@ public:
         transform()->LookAt(p + heading * Vector3(0.0f, 1.0f, 10.0f));
     }
 };
+
+// A held race button: `press` on the finger going down, `release` when it lifts.
+void RaceButton(const char* name, Transform* corner, Vector2 at, const char* caption, std::function<void()> press,
+                std::function<void()> release) {
+    Image* face = UiFactory::MakePanel(name, corner, Color(0.1f, 0.1f, 0.12f, 0.55f), {190, 150}, at);
+    UiFactory::MakeLabel("Caption", face->transform(), caption, 40, {190, 150});
+    auto* hold = face->gameObject()->AddComponent<HoldButton>();
+    hold->onPress.AddPersistentListener(std::move(press));
+    hold->onRelease.AddPersistentListener(std::move(release));
+}
+
+// Gas and brake on the right, left and right on the left, as the race screen has them.
+void BuildRaceButtons(KRT::InputManager* input) {
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    Canvas* canvas = UiFactory::MakeCanvas("RaceButtons", 0);
+    Transform* left = UiFactory::MakeRect("Left", canvas->transform(), {0, 0}, {0, 0});
+    Transform* right = UiFactory::MakeRect("Right", canvas->transform(), {1, 0}, {1, 0});
+    Ref<KRT::InputManager> target = input;
+    auto set = [target](void (KRT::InputManager::*setter)(float), float value) {
+        return [target, setter, value] {
+            if (KRT::InputManager* m = target.get()) (m->*setter)(value);
+        };
+    };
+    RaceButton("SteerLeft", left, {150, 130}, "<", set(&KRT::InputManager::SetSteerMobile, -1.0f),
+               set(&KRT::InputManager::SetSteerMobile, 0.0f));
+    RaceButton("SteerRight", left, {370, 130}, ">", set(&KRT::InputManager::SetSteerMobile, 1.0f),
+               set(&KRT::InputManager::SetSteerMobile, 0.0f));
+    RaceButton("Brake", right, {-370, 130}, "BRAKE", set(&KRT::InputManager::SetBrakeMobile, 1.0f),
+               set(&KRT::InputManager::SetBrakeMobile, 0.0f));
+    RaceButton("Gas", right, {-150, 130}, "GAS", set(&KRT::InputManager::SetAccelMobile, 1.0f),
+               set(&KRT::InputManager::SetAccelMobile, 0.0f));
+}
 
 MaterialPtr Mat(const char* name, Color c, float gloss = 0.1f) {
     auto m = Material::Create(name, c);
@@ -139,16 +176,10 @@ Road BuildRoad(float length, bool visuals) {
     auto asphalt = PhysicMaterial::Create("Asphalt", 0.6f, 0.6f, 0.0f);
     const float width = kLanes * kLaneWidth + 30.0f;
     const float centreX = -0.5f * (kLanes - 1) * kLaneWidth;
-    // In pieces, because the world's ray test against one box kilometres long misses now
-    // and then; overlapping, because a wheel's cast right at the joint of two boxes that
-    // only touch reads the rounded edge of one of them.
-    for (float z = -50.0f; z < length - 50.0f; z += kColliderPiece) {
-        GameObject* piece = GameObject::Create("RoadCollider", road.root->transform());
-        piece->transform()->SetPosition(Vector3(centreX, -0.5f, z + 0.5f * kColliderPiece));
-        auto* ground = piece->AddComponent<BoxCollider>();
-        ground->SetSize(Vector3(width, 1.0f, kColliderPiece + 1.0f));
-        ground->SetSharedMaterial(asphalt);
-    }
+    road.root->transform()->SetPosition(Vector3(centreX, -0.5f, -50.0f + 0.5f * length));
+    auto* ground = road.root->AddComponent<BoxCollider>();
+    ground->SetSize(Vector3(width, 1.0f, length));
+    ground->SetSharedMaterial(asphalt);
 
     road.surfaces = road.root->AddComponent<KRT::GroundMaterialManager>();
     auto entry = std::make_shared<KRT::GroundMaterial>();
@@ -220,7 +251,8 @@ void BuildCarDemoScene(Scene) {
     Road road = BuildRoad(8000.0f, true);
     Car car = BuildCar(Vector3(-kLaneWidth, RestHeight(), 0.0f), 0.0f, true);
     car.body->SetInterpolation(RigidbodyInterpolation::Interpolate);
-    StartRace(car, road);
+    RaceStub race = StartRace(car, road);
+    BuildRaceButtons(race.input);
 
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");

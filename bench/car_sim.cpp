@@ -1,0 +1,58 @@
+// The car simulation's physics step for one car, on the wheel hits the world prepared
+// in its last step (the wheel casts themselves are the physics world's and not timed):
+// centre of mass, springs, contact frames, tyre forces, wheel spin, the forces on the
+// body, aerodynamics and the impact hand-off, with the vehicle audio's extras switched
+// on as in a race.
+//   allocs_per_step: heap allocations made by one step (counted by the global
+//   operator new below); must stay 0.
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "scenes/CarDemoScene.h"
+#include "vehicle/physics/VehicleController.h"
+#include "vehicle/physics/VehicleStandardInput.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+void BM_ControllerStep(benchmark::State& state) {
+    engine::Engine engine;
+    CarDemo::Road road = CarDemo::BuildRoad(3000.0f);
+    CarDemo::Car car = CarDemo::BuildCar(engine::Vector3(0.0f, CarDemo::RestHeight(), 0.0f));
+    car.driver->SetEnabled(false);
+    KRT::VehicleController& vc = *car.controller;
+    vc.SetGroundMaterialManager(road.surfaces);
+    vc.processContacts = true;
+    vc.computeExtendedTireData = true;
+    vc.throttleInput = 1.0f;
+    vc.steerInput = 0.2f;
+    engine.RunSeconds(3.0f, 50.0f);  // rolling, turning, every wheel on the road
+
+    long long before = g_allocations.load();
+    for (auto _ : state) vc.FixedUpdate();
+    long long made = g_allocations.load() - before;
+    state.counters["allocs_per_step"] = static_cast<double>(made) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ControllerStep)->Unit(benchmark::kMicrosecond);
+
+} // namespace
