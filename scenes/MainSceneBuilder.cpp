@@ -8,11 +8,13 @@
 #include "foundation/app/DebugManager.h"
 #include "foundation/app/GameManager.h"
 #include "foundation/app/SceneHelper.h"
+#include "foundation/data/Catalogue.h"
 #include "foundation/data/DataManager.h"
 #include "foundation/ui/UILoading.h"
 #include "foundation/ui/UIManager.h"
 #include "garage/pupGarage.h"
 #include "race/camera/CurvedWorld.h"
+#include "race/world/AIGameLevel.h"
 #include "scenes/UiFactory.h"
 #include "screens/PupAge.h"
 #include "screens/PupGacha.h"
@@ -95,6 +97,11 @@ void BuildMainScene(Scene) {
     gm->sceneList = {"desert", "coast"};
     gm->eventSceneList = {"event_day"};
     Manager<DataManager>("DataManager");
+    // The rival speed entries are scene data of the rival's level object; they also size
+    // the hub's two draw-flag lists, so they are in place before the hub loads.
+    auto* rivalLevel = Manager<AIGameLevel>("AIGameLevel");
+    Catalogue authored;
+    if (authored.Load()) rivalLevel->aiDiffRandomList = authored.aiDiffRandomList;
     Manager<SceneHelper>("SceneHelper");
     Manager<MusicManager>("MusicManager");
     Manager<AudioListenerTarget>("AudioListenerTarget");
