@@ -25,17 +25,11 @@ LayeredEngineSoundCore::LayerList LayeredEngineSound::Layers() {
 }
 
 void LayeredEngineSound::_OnStart(float _scaleVolume) {
-    scaleVolume = _scaleVolume;
-    spatialBlend = 1;
-    FindCamera();
-    clipsValue = RpmRatio();
+    LayeredEngineSoundCore::_OnStart(_scaleVolume);
     float distance = 0;
-    if (CameraDistance(distance)) {
-        isCameraNear = distance <= maxDistance;
-        if (isCameraNear) {
-            reverbZoneControll = reverbZoneSetting;
-            ApplyReverbZone();
-        }
+    if (CameraDistance(distance) && isCameraNear) {
+        reverbZoneControll = reverbZoneSetting;
+        ApplyReverbZone();
     }
     DeriveShakeRange();
 }

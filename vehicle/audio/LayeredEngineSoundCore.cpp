@@ -73,17 +73,22 @@ void LayeredEngineSoundCore::DropAllLayers() {
 
 void LayeredEngineSoundCore::UpdateBand(Ref<AudioSource>& source, const AudioClipPtr& clip, bool needsClip,
                                         float audible, float volume, float pitch, int priority) {
-    if (!source) {
-        // A layer that would be dropped again in this same update is not made at all (an
-        // off-throttle layer under a pressed pedal), which saves a source per frame.
-        bool droppedAtOnce = destroyAudioSources && volume < optimisationLevel;
-        if (audible > optimisationLevel && (clip || !needsClip) && !droppedAtOnce)
-            source = CreateLayer(clip, volume, pitch, priority);
-    } else {
-        source->SetVolume(volume);
-        source->SetPitch(pitch);
-    }
+    // A layer that would be dropped again in this same update is not made at all (an
+    // off-throttle layer under a pressed pedal), which saves a source per frame.
+    const bool droppedAtOnce = destroyAudioSources && volume < optimisationLevel;
+    if (source || (audible > optimisationLevel && !droppedAtOnce))
+        FeedOrCreate(source, clip, needsClip, volume, pitch, priority);
     if (destroyAudioSources && source && source->volume() < optimisationLevel) DropLayer(source);
+}
+
+void LayeredEngineSoundCore::FeedOrCreate(Ref<AudioSource>& source, const AudioClipPtr& clip, bool needsClip,
+                                          float volume, float pitch, int priority) {
+    if (AudioSource* s = source.get()) {
+        s->SetVolume(volume);
+        s->SetPitch(pitch);
+    } else if (clip || !needsClip) {
+        source = CreateLayer(clip, volume, pitch, priority);
+    }
 }
 
 void LayeredEngineSoundCore::UpdateLimiter(float r, bool needsClip) {
@@ -97,13 +102,7 @@ void LayeredEngineSoundCore::UpdateLimiter(float r, bool needsClip) {
     const float volume = raw * masterVolume();
     const float pitch = c.highPitchCurve.Evaluate(r) * pitchMultiplier;
     if (volume > optimisationLevel) {
-        if (!maxRPM) {
-            const AudioClipPtr& clip = c.exterior.maxRPMClip;
-            if (clip || !needsClip) maxRPM = CreateLayer(clip, volume, pitch, kDefaultPriority);
-        } else {
-            maxRPM->SetVolume(volume);
-            maxRPM->SetPitch(pitch);
-        }
+        FeedOrCreate(maxRPM, c.exterior.maxRPMClip, needsClip, volume, pitch, kDefaultPriority);
     } else if (AudioSource* s = maxRPM.get()) {
         if (s->volume() > raw) s->SetVolume(raw);
         if (destroyAudioSources) DropLayer(maxRPM);
@@ -130,14 +129,8 @@ void LayeredEngineSoundCore::UpdateReverse(float r, bool needsClip) {
     if (c.reversingVolCurve.Evaluate(r) * m > optimisationLevel) {
         const float s = SpeedRatio();
         const float volume = c.reversingVolCurve.Evaluate(s) * m;
-        const float pitch = c.reversingPitchCurve.Evaluate(s);
-        if (!reversing) {
-            const AudioClipPtr& clip = c.exterior.reversingClip;
-            if (clip || !needsClip) reversing = CreateLayer(clip, volume, pitch, kDefaultPriority);
-        } else {
-            reversing->SetVolume(volume);
-            reversing->SetPitch(pitch);
-        }
+        FeedOrCreate(reversing, c.exterior.reversingClip, needsClip, volume, c.reversingPitchCurve.Evaluate(s),
+                     kDefaultPriority);
     } else if (destroyAudioSources) {
         DropLayer(reversing);
     }
@@ -153,8 +146,13 @@ void LayeredEngineSoundCore::KeepAlive() {
     }
 }
 
-void LayeredEngineSoundCore::FindCamera() {
+void LayeredEngineSoundCore::_OnStart(float _scaleVolume) {
+    scaleVolume = _scaleVolume;
+    spatialBlend = 1;
     if (!mainCamera) mainCamera = engine::Camera::main();
+    clipsValue = RpmRatio();
+    float distance = 0;
+    if (CameraDistance(distance)) isCameraNear = distance <= maxDistance;
 }
 
 bool LayeredEngineSoundCore::CameraDistance(float& distance) const {

@@ -48,6 +48,8 @@ public:
     // SoundManager::volume x scaleVolume.
     float masterVolume() const;
 
+    // The car's factor, the fully positional setting, the camera and its distance.
+    void _OnStart(float _scaleVolume) override;
     void StopAllAudioSources() override;
     void OnExterior(bool isOnExterior) override;
     void OnDisable() override;
@@ -78,6 +80,9 @@ protected:
     // destroyed below the threshold with destroyAudioSources.
     void UpdateBand(engine::Ref<engine::AudioSource>& source, const engine::AudioClipPtr& clip, bool needsClip,
                     float audible, float volume, float pitch, int priority);
+    // Feeds an existing layer, or makes it (when it has a clip, or needs none).
+    void FeedOrCreate(engine::Ref<engine::AudioSource>& source, const engine::AudioClipPtr& clip, bool needsClip,
+                      float volume, float pitch, int priority);
     // The rev limiter and the reverse layer at rpm ratio r.
     void UpdateLimiter(float r, bool needsClip);
     void UpdateReverse(float r, bool needsClip);
@@ -89,8 +94,7 @@ protected:
     static void DropLayer(engine::Ref<engine::AudioSource>& source);
     void DropAllLayers();
 
-    // The camera lookup at start and the distance test; false without a camera.
-    void FindCamera();
+    // The distance from the main camera to the car; false without a camera.
     bool CameraDistance(float& distance) const;
     // Whether a slot takes part in stops, swaps and the keep-alive.
     bool SlotLive(const LayerSlot& slot) const;

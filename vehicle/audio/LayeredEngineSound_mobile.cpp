@@ -11,15 +11,6 @@ LayeredEngineSoundCore::LayerList LayeredEngineSound_mobile::Layers() {
     return l;
 }
 
-void LayeredEngineSound_mobile::_OnStart(float _scaleVolume) {
-    scaleVolume = _scaleVolume;
-    spatialBlend = 1;
-    FindCamera();
-    clipsValue = RpmRatio();
-    float distance = 0;
-    if (CameraDistance(distance)) isCameraNear = distance <= maxDistance;
-}
-
 void LayeredEngineSound_mobile::_OnUpdate() {
     if (isCameraNear) {
         clipsValue = RpmRatio();

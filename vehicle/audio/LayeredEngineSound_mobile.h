@@ -6,7 +6,6 @@
 
 class LayeredEngineSound_mobile : public LayeredEngineSoundCore {
 public:
-    void _OnStart(float _scaleVolume) override;
     void _OnUpdate() override;
     void FixedUpdate() override;
 
