@@ -8,6 +8,8 @@
 void AudioListenerTarget::Awake() {
     if (instance_ && instance_.get() != this) return;
     instance_ = this;
+    // The target is the listener's holder: without the ears it would move nothing.
+    if (!GetComponent<engine::AudioListener>()) gameObject()->AddComponent<engine::AudioListener>();
     engine::DontDestroyOnLoad(gameObject());
 }
 
@@ -19,7 +21,6 @@ bool AudioListenerTarget::IsExist() {
     if (!instance_) {
         // The listener is made here rather than from a resource, so it cannot be missing.
         engine::GameObject* go = engine::GameObject::Create(kListenerName);
-        go->AddComponent<engine::AudioListener>();
         // Registered at once: inside a scene build its Awake waits for the build to end.
         instance_ = go->AddComponent<AudioListenerTarget>();
     }

@@ -2,7 +2,8 @@
 // The one audio listener. It sits on its own object, which survives scene swaps until
 // the app flow parents it under something else (the race camera, the GameManager): then
 // it goes with that object, and the next call that needs it builds a new one. The first
-// target component created is `instance`; later ones are left alone. Main thread only.
+// target component created is `instance` (it brings the engine's AudioListener along when
+// its object has none); later ones are left alone. Main thread only.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 

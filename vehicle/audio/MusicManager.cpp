@@ -42,6 +42,7 @@ void MusicManager::Awake() {
     engine::DontDestroyOnLoad(gameObject());
     instance_ = this;
     if (!audioSource) audioSource = GetComponent<AudioSource>();
+    if (!audioSource) audioSource = gameObject()->AddComponent<AudioSource>();
 }
 
 void MusicManager::OnDestroy() {
