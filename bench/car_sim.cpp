@@ -5,6 +5,9 @@
 // on as in a race.
 //   allocs_per_step: heap allocations made by one step (counted by the global
 //   operator new below); must stay 0.
+// For scale, BM_CarFrame runs whole frames of the car on its road (physics world step,
+// wheel casts, the driver and the frame work included); its allocs_per_frame counts the
+// whole engine's, not only the car's.
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -54,5 +57,21 @@ void BM_ControllerStep(benchmark::State& state) {
     state.counters["allocs_per_step"] = static_cast<double>(made) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ControllerStep)->Unit(benchmark::kMicrosecond);
+
+void BM_CarFrame(benchmark::State& state) {
+    engine::Engine engine;
+    CarDemo::Road road = CarDemo::BuildRoad(20000.0f);
+    CarDemo::Car car = CarDemo::BuildCar(engine::Vector3(0.0f, CarDemo::RestHeight(), 0.0f));
+    CarDemo::StartRace(car, road);
+    car.controller->processContacts = true;
+    car.controller->computeExtendedTireData = true;
+    engine.RunSeconds(2.0f, 50.0f);
+
+    long long before = g_allocations.load();
+    for (auto _ : state) engine.RunFrame(0.02f);
+    long long made = g_allocations.load() - before;
+    state.counters["allocs_per_frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CarFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 } // namespace
