@@ -3,7 +3,10 @@
 // the daily-rewards issue adds the tiles and the claim.
 #include "foundation/ui/popupBase.h"
 
+class DataManager;
+
 class UIDailyRewardListView : public popupBase {
 public:
+    void Init(DataManager*) {}  // no tiles to fill yet
     void OnClaim() { Hide(); }
 };

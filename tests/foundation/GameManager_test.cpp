@@ -8,6 +8,8 @@
 #include "foundation/data/DataManager.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/popupBase.h"
+#include "screens/PupGacha.h"
+#include "screens/UIDailyRewardListView.h"
 #include "services/consent/UMP.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +41,8 @@ protected:
         // Event rungs left to race, so the window is not closed by a finished ladder.
         dm->_gameData.currentLevelEvent = 0;
         ui = GameObject::Create("UIManager")->AddComponent<UIManager>();
-        for (auto* slot : {&ui->dailyRewardUI, &ui->spinUI}) *slot = GameObject::Create("popup")->AddComponent<popupBase>();
+        ui->dailyRewardUI = GameObject::Create("daily")->AddComponent<UIDailyRewardListView>();
+        ui->spinUI = GameObject::Create("spin")->AddComponent<PupGacha>();
         gm = GameObject::Create("GameManager")->AddComponent<QuietGameManager>();
         gm->dataManager = dm;
         gm->_uiManager = ui;
