@@ -214,9 +214,9 @@ void GlRenderer::PresentToWindow(int windowW, int windowH) {
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-std::optional<Image> GlRenderer::ReadFrame() {
+std::optional<PixelImage> GlRenderer::ReadFrame() {
     if (!fbo_ || framesDrawn_ == 0) return std::nullopt;
-    Image img;
+    PixelImage img;
     img.width = targetW_;
     img.height = targetH_;
     img.rgba.resize(static_cast<size_t>(targetW_) * targetH_ * 4);

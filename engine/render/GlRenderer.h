@@ -56,7 +56,7 @@ public:
     int drawCallsThisFrame() const { return drawCalls_; }
     bool hasFrame() const { return framesDrawn_ > 0; }
     // The last resolved frame, first row at the top; none before the first frame.
-    std::optional<Image> ReadFrame();
+    std::optional<PixelImage> ReadFrame();
 
 private:
     struct WorldLocs;

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-std::optional<Image> ImageCodec::Decode(std::span<const uint8_t> bytes) {
+std::optional<PixelImage> ImageCodec::Decode(std::span<const uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > kMaxEncodedBytes || bytes.size() > static_cast<size_t>(INT_MAX)) {
         Log::Warning("[ImageCodec] refused image data of " + std::to_string(bytes.size()) + " bytes");
         return std::nullopt;
@@ -29,7 +29,7 @@ std::optional<Image> ImageCodec::Decode(std::span<const uint8_t> bytes) {
         Log::Warning(std::string("[ImageCodec] decode failed: ") + stbi_failure_reason());
         return std::nullopt;
     }
-    Image img;
+    PixelImage img;
     img.width = w;
     img.height = h;
     img.rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-struct Image {
+struct PixelImage {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4, first row at the top
 };
@@ -20,7 +20,7 @@ public:
     static constexpr size_t kMaxEncodedBytes = 64u * 1024u * 1024u;
 
     // None (and a warning) for empty, oversized, truncated or unknown data.
-    static std::optional<Image> Decode(std::span<const uint8_t> bytes);
+    static std::optional<PixelImage> Decode(std::span<const uint8_t> bytes);
     // PNG of `rgba` (width * height * 4 bytes, first row at the top); empty on failure.
     static std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint8_t> rgba);
 };

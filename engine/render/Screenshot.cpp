@@ -7,7 +7,7 @@
 
 namespace engine {
 
-std::optional<Image> Screenshot::CaptureLastFrame() {
+std::optional<PixelImage> Screenshot::CaptureLastFrame() {
     GlRenderer* gl = RenderSystem::Get().gl();
     if (!gl || !gl->hasFrame()) return std::nullopt;
     return gl->ReadFrame();

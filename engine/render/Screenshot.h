@@ -11,7 +11,7 @@ namespace engine {
 
 class Screenshot {
 public:
-    static std::optional<Image> CaptureLastFrame();
+    static std::optional<PixelImage> CaptureLastFrame();
     // Written whole or not at all (temporary file, then rename); false when no frame
     // was drawn or the file cannot be written (logged).
     static bool WriteLastFrame(const std::filesystem::path& file);

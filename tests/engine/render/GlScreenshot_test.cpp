@@ -27,14 +27,14 @@ protected:
     static MaterialPtr Flat(const Color& c) { return Material::Create("flat", c, ShaderKind::Unlit); }
 
     // Mean colour of a small block around where `world` shows.
-    static Color Around(const Image& img, const Vector3& world, int half = 3) {
+    static Color Around(const PixelImage& img, const Vector3& world, int half = 3) {
         Vector3 p = Camera::main()->WorldToScreenPoint(world);
         return MeanColor(img, static_cast<int>(p.x) - half, static_cast<int>(p.y) - half, half * 2, half * 2);
     }
 
     // Centre of the pixels that match `pred`; count in n.
     template <typename Pred>
-    static Vector2 Centroid(const Image& img, Pred pred, int& n) {
+    static Vector2 Centroid(const PixelImage& img, Pred pred, int& n) {
         Vector2 sum(0.0f);
         n = 0;
         for (int y = 0; y < img.height; ++y)
@@ -57,7 +57,7 @@ TEST_F(GlScreenshotTest, RoadCarAndSkyShowTheirColoursWhereTheyStand) {
     road->transform()->SetLocalScale(Vector3(12, 0.1f, 100));
     MakeBox(Vector3(0, 0.6f, 4), Material::Create("paint", Color(0.9f, 0.05f, 0.05f)))
         ->transform()->SetLocalScale(Vector3(1.8f, 1.2f, 4));
-    Image img = Frame();
+    PixelImage img = Frame();
     Color sky = MeanColor(img, 10, kHeight - 30, 60, 20);
     Color asphalt = Around(img, Vector3(-4, 0, 8));
     Color car = Around(img, Vector3(0, 0.6f, 2));
@@ -100,7 +100,7 @@ TEST_F(GlScreenshotTest, FogTurnsFarThingsToTheFogColourAndLeavesNearOnesAlone) 
     const Vector3 nearAt(-1.2f, 0, 5), farAt(30, 0, 100);
     MakeBox(nearAt, Flat(Color::white));
     MakeBox(farAt, Flat(Color::white))->transform()->SetLocalScale(Vector3(20));
-    Image clear = Frame();
+    PixelImage clear = Frame();
     Color farClear = Around(clear, farAt);
     EXPECT_GT(farClear.g, 0.9f);
     EXPECT_GT(farClear.r, 0.9f);
@@ -108,7 +108,7 @@ TEST_F(GlScreenshotTest, FogTurnsFarThingsToTheFogColourAndLeavesNearOnesAlone) 
     RenderSettings::fogColor = Color(0, 1, 0);
     RenderSettings::fogStartDistance = 10;
     RenderSettings::fogEndDistance = 60;
-    Image fogged = Frame();
+    PixelImage fogged = Frame();
     Color farFog = Around(fogged, farAt);
     Color nearFog = Around(fogged, nearAt);
     EXPECT_LT(farFog.r, 0.1f);
@@ -122,7 +122,7 @@ TEST_F(GlScreenshotTest, PerLayerCullDistanceHidesFarObjectsOnThatLayer) {
     const Vector3 left(-8, 0, 80), right(8, 0, 80);
     MakeBox(left, Flat(Color::white), nullptr, 7)->transform()->SetLocalScale(Vector3(6));
     MakeBox(right, Flat(Color::white), nullptr, 0)->transform()->SetLocalScale(Vector3(6));
-    Image img = Frame();
+    PixelImage img = Frame();
     EXPECT_LT(Around(img, left).r, 0.05f);   // layer 7: gone
     EXPECT_GT(Around(img, right).r, 0.9f);   // layer 0: drawn
 }
@@ -130,7 +130,7 @@ TEST_F(GlScreenshotTest, PerLayerCullDistanceHidesFarObjectsOnThatLayer) {
 TEST_F(GlScreenshotTest, MultisamplingCanBeSwitchedWhileRunning) {
     BlackCamera();
     MakeBox(Vector3(0, 0, 10), Flat(Color::white))->transform()->SetEulerAngles(Vector3(0, 0, 30));
-    auto softEdges = [](const Image& img) {
+    auto softEdges = [](const PixelImage& img) {
         int n = 0;
         for (size_t i = 0; i < img.rgba.size(); i += 4)
             if (img.rgba[i] > 25 && img.rgba[i] < 230) ++n;
@@ -139,7 +139,7 @@ TEST_F(GlScreenshotTest, MultisamplingCanBeSwitchedWhileRunning) {
     EXPECT_EQ(softEdges(Frame()), 0);
     EXPECT_EQ(RenderSystem::Get().gl()->sampleCount(), 0);
     QualitySettings::SetAntiAliasing(2);
-    Image smooth = Frame();
+    PixelImage smooth = Frame();
     EXPECT_GE(RenderSystem::Get().gl()->sampleCount(), 2);
     EXPECT_GT(softEdges(smooth), 20);
     QualitySettings::SetAntiAliasing(0);
@@ -177,13 +177,13 @@ TEST_F(GlScreenshotTest, PointAndSpotLightsLightOnlyWhileEnabledAndWithinReach) 
     spot->spotAngle = 20;
     spot->transform()->SetPosition(spotted + Vector3(0, 0, -8));
     const Vector3 faceL = lamp + Vector3(0, 0, -1), faceR = spotted + Vector3(0, 0, -1);
-    Image on = Frame();
+    PixelImage on = Frame();
     EXPECT_GT(Around(on, faceL).r, 0.3f);
     EXPECT_GT(Around(on, faceR).r, 0.3f);
     // Switched off (a tunnel's exit) or turned away, the faces go dark.
     point->SetEnabled(false);
     spot->transform()->SetEulerAngles(Vector3(0, 90, 0));
-    Image off = Frame();
+    PixelImage off = Frame();
     EXPECT_LT(Around(off, faceL).r, 0.05f);
     EXPECT_LT(Around(off, faceR).r, 0.05f);
 }
@@ -191,12 +191,12 @@ TEST_F(GlScreenshotTest, PointAndSpotLightsLightOnlyWhileEnabledAndWithinReach) 
 TEST_F(GlScreenshotTest, TheFrameFollowsTheWindowSizeAndTheResolutionScale) {
     BlackCamera();
     window_->SetSize(200, 160);
-    Image small = Frame(2);
+    PixelImage small = Frame(2);
     EXPECT_EQ(small.width, 200);
     EXPECT_EQ(small.height, 160);
     EXPECT_EQ(RenderSystem::Get().screenSize(), Vector2(200, 160));
     QualitySettings::SetResolutionScalingFixedDPIFactor(0.5f);
-    Image half = Frame();
+    PixelImage half = Frame();
     EXPECT_EQ(half.width, 100);
     EXPECT_EQ(half.height, 80);
 }

@@ -79,25 +79,25 @@ protected:
     void TearDown() override { window_.reset(); }
 
     // Runs frames and reads back the last one.
-    Image Frame(int frames = 1) {
+    PixelImage Frame(int frames = 1) {
         engine.RunFrames(frames);
         auto img = Screenshot::CaptureLastFrame();
         EXPECT_TRUE(img.has_value());
-        return img ? *img : Image{};
+        return img ? *img : PixelImage{};
     }
 
     std::unique_ptr<Window> window_;
 };
 
 // Pixel access with y from the bottom, like screen points.
-inline Color PixelAt(const Image& img, int x, int yFromBottom) {
+inline Color PixelAt(const PixelImage& img, int x, int yFromBottom) {
     int y = img.height - 1 - yFromBottom;
     const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
     return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f);
 }
 
 // Mean colour of a block given by its bottom-left corner (screen convention).
-inline Color MeanColor(const Image& img, int x0, int y0, int w, int h) {
+inline Color MeanColor(const PixelImage& img, int x0, int y0, int w, int h) {
     Color sum(0, 0, 0, 0);
     for (int y = y0; y < y0 + h; ++y)
         for (int x = x0; x < x0 + w; ++x) sum = sum + PixelAt(img, x, y);
