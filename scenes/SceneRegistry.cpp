@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "scenes/CarDemoScene.h"
 #include "scenes/GarageSceneBuilder.h"
 #include "scenes/MainSceneBuilder.h"
 #include "scenes/PhysicsDemoScene.h"
@@ -24,6 +25,7 @@ const std::vector<Named>& NamedTable() {
         {"render_demo", BuildRenderDemoScene},
         {"physics_demo", BuildPhysicsDemoScene},
         {"ui_demo", BuildUiDemoScene},
+        {"vehicle_demo", CarDemo::BuildCarDemoScene},
     };
     return table;
 }

@@ -420,25 +420,24 @@ GameObject* Engine::BuildTemplate(std::string_view name, Transform* parent) {
 
 int Engine::AddHook(Phase phase, std::function<void()> fn) {
     int id = nextHookId_++;
-    hooks_[static_cast<int>(phase)].push_back({id, std::move(fn)});
+    hooks_[static_cast<int>(phase)].push_back(std::make_shared<Hook>(Hook{id, std::move(fn)}));
     return id;
 }
 
 void Engine::RemoveHook(int id) {
     for (auto& list : hooks_)
         for (auto& h : list)
-            if (h.id == id) h.fn = nullptr;
+            if (h->id == id) h->fn = nullptr;
 }
 
 void Engine::AddQuitHook(std::function<void()> fn) { quitHooks_.push_back(std::move(fn)); }
 
 void Engine::RunHooks(Phase p) {
     auto& list = hooks_[static_cast<int>(p)];
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].fn) {
-            auto fn = list[i].fn;  // a hook may add hooks
-            fn();
-        }
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::shared_ptr<Hook> h = list[i];
+        if (h->fn) h->fn();
+    }
 }
 
 // ---- the frame ---------------------------------------------------------------------------------

@@ -133,7 +133,9 @@ private:
         int id;
         std::function<void()> fn;
     };
-    std::vector<Hook> hooks_[static_cast<int>(Phase::Count)];
+    // Shared so a hook that adds hooks cannot move the one running, and the frame copies
+    // no std::function.
+    std::vector<std::shared_ptr<Hook>> hooks_[static_cast<int>(Phase::Count)];
     std::vector<std::function<void()>> quitHooks_;
     int nextHookId_ = 1;
 
