@@ -11,6 +11,7 @@
 #include "scenes/SceneRegistry.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -60,7 +61,13 @@ TEST_F(BootFlow, FirstRunEndsOnTheLanguagePopupWithEveryStepLogged) {
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "gara");
     ASSERT_NE(GameManager::Instance(), nullptr);
     EXPECT_TRUE(GameManager::Instance()->completeInit);
-    EXPECT_EQ(GameManager::Instance()->_sceneRaceList.front(), "city");
+    // The rotation: the default scene first, then every other race scene once.
+    auto rotation = GameManager::Instance()->_sceneRaceList;
+    ASSERT_EQ(rotation.size(), 3u);
+    EXPECT_EQ(rotation[0], "city");
+    std::sort(rotation.begin() + 1, rotation.end());
+    EXPECT_EQ(rotation[1], "coast");
+    EXPECT_EQ(rotation[2], "desert");
 }
 
 TEST_F(BootFlow, ReturningPlayerWithChoicesMadeReachesTheGarage) {

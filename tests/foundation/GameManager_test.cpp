@@ -8,6 +8,10 @@
 #include "foundation/data/DataManager.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/popupBase.h"
+#include "screens/PupAge.h"
+#include "screens/PupGacha.h"
+#include "screens/UIDailyRewardListView.h"
+#include "screens/pupSelectLanguage.h"
 #include "screens/PupGacha.h"
 #include "screens/UIDailyRewardListView.h"
 #include "services/consent/UMP.h"
@@ -83,6 +87,35 @@ TEST_F(GameManagerTest, DailyLoginTable) {
         EXPECT_EQ(dm->_gameData.dayLogin, c.dayLoginAfter) << c.dayLogin;
         EXPECT_EQ(gm->useSuggestion, c.dayLogin != 0);
         ui->dailyRewardUI->Hide();
+        ui->spinUI->Hide();
+    }
+}
+
+TEST_F(GameManagerTest, FirstRunChoicesComeBeforeTheGarage) {
+    ui->pupSelectLanguage = GameObject::Create("lang")->AddComponent<pupSelectLanguage>();
+    ui->pupSelectAge = GameObject::Create("age")->AddComponent<PupAge>();
+    struct Case {
+        bool lang, age;
+        const char* shown;
+    } cases[] = {{false, false, "ShowLanguePopup"}, {false, true, "ShowLanguePopup"}, {true, false, "ShowChooseAgePopup"},
+                 {true, true, "SetUIActive Garage"}};
+    for (const auto& c : cases) {
+        LogCapture log;
+        ui->lastStateActive = UIGameState::NONE;
+        dm->_gameData.chooseLang = c.lang;
+        dm->_gameData.chooseAge = c.age;
+        dm->_gameData.dayLogin = 1;
+        dm->_gameData.lastLogin = DateTime::UtcNow();
+        gm->StartUIStup();
+        EXPECT_TRUE(log.Contains(c.shown)) << c.lang << c.age;
+        bool garageNow = c.lang && c.age;
+        EXPECT_EQ(ui->lastStateActive == UIGameState::Garage, garageNow);
+        // Closing the popup leads to the Garage state.
+        if (!garageNow) {
+            popupBase* open = c.lang ? static_cast<popupBase*>(ui->pupSelectAge.get()) : ui->pupSelectLanguage.get();
+            open->Hide();
+        }
+        EXPECT_EQ(ui->lastStateActive, UIGameState::Garage);
         ui->spinUI->Hide();
     }
 }
