@@ -1,10 +1,10 @@
 // Under a display (Xvfb in CI): the UI drawn through the window's GL context shows an
 // image, a filled bar and a line of text where they are laid out. Checked loosely, by
 // colour over areas, not pixel by pixel.
-#include "GlCapture.h"
 #include "UiFixture.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -44,7 +44,7 @@ protected:
     void TearDown() override { window_.reset(); }
 
     // Mean colour of a block of the frame, given in canvas units around the centre.
-    static Color Mean(const uitest::Frame& img, Vector2 centre, Vector2 size) {
+    static Color Mean(const PixelImage& img, Vector2 centre, Vector2 size) {
         float k = static_cast<float>(img.width) / 1920.0f;
         int x0 = static_cast<int>((960 + centre.x - size.x / 2) * k), x1 = static_cast<int>((960 + centre.x + size.x / 2) * k);
         int y0 = static_cast<int>((540 + centre.y - size.y / 2) * k), y1 = static_cast<int>((540 + centre.y + size.y / 2) * k);
@@ -85,10 +85,10 @@ TEST_F(UiGl, ImageBarAndTextShowOnScreen) {
     label->alignment = TextAnchor::MiddleCenter;
 
     engine.RunFrames(2);
-    auto frame = uitest::CaptureFrame();
+    auto frame = Screenshot::CaptureLastFrame();
     ASSERT_TRUE(frame.has_value());
     ASSERT_EQ(kW, frame->width);
-    if (const char* out = std::getenv("TURBOLANE_UI_SCREENSHOT")) uitest::WriteFrame(out);
+    if (const char* out = std::getenv("TURBOLANE_UI_SCREENSHOT")) Screenshot::WriteLastFrame(out);
 
     Color left = Mean(*frame, {-620, 200}, {120, 200}), right = Mean(*frame, {-380, 200}, {120, 200});
     EXPECT_GT(left.r, 0.8f);
