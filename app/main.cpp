@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Screenshot.h"
+#include "scenes/RaceSceneLauncher.h"
 #include "scenes/SceneRegistry.h"
 
 #include <CLI/CLI.hpp>
@@ -38,6 +39,12 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", scene, "Open this scene instead of the first one");
     cli.add_option("--log-level", logLevel, "debug, info, warning, error or off");
     cli.add_option("--screenshot", screenshot, "Write the last frame drawn to this PNG file");
+    std::string race;
+    bool autopilot = false;
+    auto* raceOpt = cli.add_option("--race", race, "Play one race: MODE:LEVEL, MODE mission, endless, special or challenge")
+                        ->excludes("--scene");
+    cli.add_flag("--autopilot", autopilot, "With --race: the test driver plays it, prints the outcome and quits")
+        ->needs(raceOpt);
     CLI11_PARSE(cli, argc, argv);
 
     engine::LogLevel level;
@@ -61,8 +68,18 @@ int main(int argc, char** argv) {
     engine::Engine engine;
     engine::Platform platform(engine, options);
     SceneRegistry::RegisterBuildList();
-    auto op = scene.empty() ? engine::SceneManager::LoadSceneAsync(0) : SceneRegistry::LoadByName(scene);
-    if (!op) return 2;
+    RaceSceneLauncher::RaceRequest raceRequest;
+    std::string raceError;
+    if (!race.empty() && !RaceSceneLauncher::ParseRace(race, raceRequest, raceError)) {
+        engine::Log::Error("--race: " + raceError);
+        return 2;
+    }
+    if (!race.empty()) {
+        RaceSceneLauncher::Launch(raceRequest, autopilot);
+    } else {
+        auto op = scene.empty() ? engine::SceneManager::LoadSceneAsync(0) : SceneRegistry::LoadByName(scene);
+        if (!op) return 2;
+    }
 
     if (!screenshot.empty() && platform.headless())
         engine::Log::Warning("[turbolane] --screenshot needs a window; ignored");
@@ -71,5 +88,5 @@ int main(int argc, char** argv) {
     if (!screenshot.empty() && !platform.headless() && !engine::Screenshot::WriteLastFrame(screenshot)) rc = 1;
     platform.Shutdown();
     engine::Log::Info("[turbolane] ran " + std::to_string(ran) + " frames");
-    return rc;
+    return rc ? rc : RaceSceneLauncher::ExitCode();
 }

@@ -1,5 +1,6 @@
 #include "race/world/AIGameLevel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -28,3 +29,16 @@ float AIGameLevel::GetAISPeedRandom(int index) {
     }
     return list[static_cast<size_t>(index)];
 }
+
+float AIGameLevel::GetScaleValueRealTime(float process, float curvedIndex) {
+    AIGameLevel* level = instance.get();
+    if (!level) return 1.0f;
+    const engine::AnimationCurve& curve = curvedIndex == 0   ? level->realTimeCurve
+                                          : curvedIndex == 1 ? level->realTimeCurve1
+                                                             : level->realTimeCurve2;
+    return std::clamp(curve.Evaluate(process), level->minCurveValue, level->maxCurveValue);
+}
+
+float AIGameLevel::GetDualAiSpeedBase() { return instance ? instance->dualAiSpeedBase : 70.0f; }
+
+float AIGameLevel::GetDualAiWinstreakAdd() { return instance ? instance->dualAiWinstreakAdd : 10.0f; }

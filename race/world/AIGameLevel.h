@@ -1,10 +1,11 @@
 #pragma once
-// The rival's difficulty data, one instance in the main scene. For now it holds only
-// the bag of random speed bonuses that the data hub draws from without repetition (and
-// whose size sizes the two draw-flag lists of the save); the rival racer work adds the
-// progress curves and the Dual speed settings. Main thread.
+// The rival's difficulty data, one instance in the main scene: the bag of random speed
+// bonuses that the data hub draws from without repetition (whose size sizes the two
+// draw-flag lists of the save), the rival's speed curves over the race progress and the
+// Dual speed settings the race reads when it spawns the rival. Main thread.
 #include <vector>
 
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -16,6 +17,12 @@ public:
     // Scene data: rival speed bonuses in percent, at most 32 (only 32 draw flags fit
     // the save). The main scene fills it from the catalogue's rival tuning.
     std::vector<float> aiDiffRandomList;
+    // The rival's speed scale over the race progress (0..1), one curve per draw.
+    engine::AnimationCurve realTimeCurve, realTimeCurve1, realTimeCurve2;
+    float minCurveValue = 0.9f;
+    float maxCurveValue = 0.9f;
+    float dualAiWinstreakAdd = 10;  // percent per won race in a row
+    float dualAiSpeedBase = 70;     // percent of the player's top speed
 
     void Awake() override;
 
@@ -23,4 +30,10 @@ public:
     static int AiDiffRandomListCount();
     // Entry `index` of the bag; 0 (no bonus) without an instance or out of range, logged.
     static float GetAISPeedRandom(int index);
+    // Curve `curvedIndex` (0, 1, else the third) at `process`, clamped to the curve
+    // bounds; 1 without an instance.
+    static float GetScaleValueRealTime(float process, float curvedIndex);
+    // The Dual speed settings (their defaults without an instance).
+    static float GetDualAiSpeedBase();
+    static float GetDualAiWinstreakAdd();
 };

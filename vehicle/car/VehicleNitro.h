@@ -1,11 +1,25 @@
 #pragma once
-// The car's nitro. For now a stand-in with the boost flag the driver reads (a boosting
-// car gets full throttle); the car-components issue builds the boost, its speed factor,
-// push and sound.
+// The car's nitro. For now a stand-in with the boost switch and its speed factor: a boost
+// raises the simulation's top speed by `nitroScaleSpeed` (and the driver gives full
+// throttle); the car-components issue adds the push, the fading boost sound and the
+// look-up of the car's parts when it is created. Main thread only.
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace KRT {
+class VehicleController;
+}
 
 class VehicleNitro : public engine::Component {
 public:
+    float nitroScaleSpeed = 1.2f;
+    float nitroForce = 100;  // not applied yet
+    engine::Ref<KRT::VehicleController> vehicleController;  // found on the car when unset
+    bool useEffect = false;  // the race wants the flame while boosting
+
     bool boostSuccess() const { return _boosting; }
-    bool _boosting = false;  // written directly by tests and the demo scene for now
+    // A real change scales the top speed once: true multiplies it by nitroScaleSpeed,
+    // false divides it again, so a pair restores it.
+    void SetBoostSuccess(bool on);
+    bool _boosting = false;
 };

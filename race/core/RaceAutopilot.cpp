@@ -1,0 +1,139 @@
+#include "race/core/RaceAutopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "foundation/data/DataManager.h"
+#include "race/core/GameController.h"
+#include "race/core/GameRaceController.h"
+#include "race/core/SelectControl.h"
+#include "race/core/UIIngameController.h"
+#include "race/world/AIController.h"
+#include "race/world/RoadSpawn.h"
+#include "vehicle/physics/InputManager.h"
+#include "vehicle/physics/VehicleController.h"
+
+using engine::Vector3;
+
+namespace {
+constexpr float kAlongside = 7.0f;  // m: a car this close ahead or behind blocks a lane change
+} // namespace
+
+int RaceAutopilot::LaneOf(float x, float laneWidth, int lanes) {
+    if (laneWidth <= 0 || lanes <= 0) return 0;
+    return std::clamp(static_cast<int>(std::lround(-x / laneWidth)), 0, lanes - 1);
+}
+
+void RaceAutopilot::OnDestroy() {
+    if (GameRaceController* race = race_.get()) race->onResultHandedOff.Remove(token_);
+}
+
+void RaceAutopilot::Attach(GameRaceController* race) {
+    if (race_.get() == race) return;
+    if (GameRaceController* old = race_.get()) old->onResultHandedOff.Remove(token_);
+    race_ = race;
+    targetLane_ = -1;
+    token_ = race ? race->onResultHandedOff.Add([this](const RaceOutcome& o) { OnHandOff(o); }) : 0;
+}
+
+void RaceAutopilot::Finish(const RaceOutcome& outcome) {
+    if (over_) return;
+    over_ = true;
+    final_ = outcome;
+    onRaceOver.Invoke(outcome);
+}
+
+void RaceAutopilot::OnHandOff(const RaceOutcome& outcome) {
+    if (outcome.kind != RaceOutcome::Kind::Lost) {
+        Finish(outcome);
+        return;
+    }
+    if (outcome.reviveFree) return;  // the race revives the car by itself
+    // The lose screen's default answer is home: Endless and Dual hand in their result
+    // first (that hand-off ends the race), the other modes end with the loss.
+    GameController* game = GameController::Instance();
+    if (game && outcome.mode == ModeOption::Endless) game->CompleteEndless();
+    else if (game && outcome.mode == ModeOption::Dual) game->CompleteDual();
+    else Finish(outcome);
+}
+
+void RaceAutopilot::AnswerOffers() {
+    UIIngameController* hud = UIIngameController::Instance();
+    if (!hud) return;
+    if (SelectControl* panel = hud->selectControlUI.get(); panel && panel->gameObject()->activeInHierarchy())
+        panel->OnSelectButton();
+    if (hud->levelHardOpen()) hud->OnContinueGame();
+}
+
+void RaceAutopilot::Update() {
+    GameController* game = GameController::Instance();
+    GameRaceController* race = game ? game->raceController.get() : nullptr;
+    if (race != race_.get()) Attach(race);
+    if (!race || over_) return;
+    if (!race->_isRacing) AnswerOffers();
+    Drive(race);
+}
+
+void RaceAutopilot::Drive(GameRaceController* race) {
+    auto* input = engine::FindObjectOfType<KRT::InputManager>();
+    KRT::VehicleController* car = race->PlayerVehicle();
+    if (!input || !car) return;
+    if (!race->_isRacing) {
+        input->SetAccelMobile(0);
+        input->SetSteerMobile(0);
+        return;
+    }
+    if (RoadSpawn* road = race->roadSpawn.get(); road && road->xLaneSize > 0) {
+        laneWidth = road->xLaneSize;
+        lanes = road->roadLane;
+    }
+    Vector3 pos = car->transform()->position();
+    float speed = std::max(car->speed(), 0.0f);
+    float sight = std::max(minSight, speed * reactionTime);
+
+    // The free road ahead in each lane, and whether a car is alongside.
+    std::vector<float> freeAhead(static_cast<size_t>(lanes), std::numeric_limits<float>::infinity());
+    std::vector<bool> alongside(static_cast<size_t>(lanes), false);
+    for (AIController* bot : engine::FindObjectsOfType<AIController>()) {
+        if (bot->aiTrigger) continue;
+        Vector3 b = bot->transform()->position();
+        size_t lane = static_cast<size_t>(LaneOf(b.x, laneWidth, lanes));
+        float dz = b.z - pos.z;
+        if (std::fabs(dz) < kAlongside) alongside[lane] = true;
+        if (dz > -3.0f) freeAhead[lane] = std::min(freeAhead[lane], std::max(dz, 0.0f));
+    }
+    int current = LaneOf(pos.x, laneWidth, lanes);
+    if (targetLane_ < 0) targetLane_ = current;
+    if (freeAhead[static_cast<size_t>(targetLane_)] < sight) {
+        // The best lane reachable without crossing a car alongside; nearer lanes win ties.
+        int best = targetLane_;
+        for (int dir : {-1, 1})
+            for (int l = targetLane_ + dir; l >= 0 && l < lanes; l += dir) {
+                if (alongside[static_cast<size_t>(l)]) break;
+                float have = freeAhead[static_cast<size_t>(l)], bestHave = freeAhead[static_cast<size_t>(best)];
+                if (have > bestHave + 1.0f ||
+                    (have >= bestHave - 1.0f && have >= sight && std::abs(l - targetLane_) < std::abs(best - targetLane_)))
+                    best = l;
+            }
+        targetLane_ = best;
+    }
+
+    // Steer to the lane centre, looking a moment ahead so the car does not swing past it.
+    float vx = 0;
+    if (engine::Rigidbody* body = car->cachedRigidbody()) vx = body->velocity().x;
+    float error = -static_cast<float>(targetLane_) * laneWidth - (pos.x + vx * 0.4f);
+    input->SetSteerMobile(error > steerDeadband ? 1.0f : (error < -steerDeadband ? -1.0f : 0.0f));
+    input->SetAccelMobile(1);
+    input->SetBrakeMobile(0);
+
+    const DataManager* dm = DataManager::Instance();
+    bool haveNitro = dm && dm->_gameData.nitroCollected > 0;
+    bool press = !race->isBoosting && haveNitro && freeAhead[static_cast<size_t>(targetLane_)] > nitroClearRoad;
+    input->SetBoostMobile(press);
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The kinds of pickup on the race road; the value indexes the pickup templates.
+#include "foundation/data/EnumNames.h"
+
+enum class ItemType : int { GOLD = 0, DIAMOND = 1, NITRO = 2 };
+
+constexpr auto EnumNameTable(ItemType) {
+    using E = ItemType;
+    return std::to_array<EnumName<E>>({{E::GOLD, "GOLD"}, {E::DIAMOND, "DIAMOND"}, {E::NITRO, "NITRO"}});
+}

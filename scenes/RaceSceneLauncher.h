@@ -1,0 +1,46 @@
+#pragma once
+// One race straight from the command line (`turbolane --race MODE:LEVEL [--autopilot]`)
+// and the same set-up for the whole-race tests: the services a race reads from the main
+// scene (data hub, app flow, HUD, rival tuning, sounds, listener, curved world) made as
+// persistent objects, the data loaded, the mode and level set as the race flow sets them
+// when it loads a race (a Mission race counts as started; every fifth Mission level is
+// Special), and the race scene loaded. The app flow is there for its fields and its
+// result handlers only: its start-up does not run. Main thread only.
+#include <string>
+#include <string_view>
+
+#include "foundation/data/ModeOption.h"
+
+class DataManager;
+class GameManager;
+class RaceAutopilot;
+class UIIngameController;
+
+namespace RaceSceneLauncher {
+
+struct RaceRequest {
+    ModeOption mode = ModeOption::Mission;
+    int level = 1;  // Mission and Challenge level; special:N is Mission level 5N
+};
+
+// "mission:3", "endless:1", "special:2", "challenge:4"; false with the reason.
+bool ParseRace(std::string_view text, RaceRequest& out, std::string& error);
+
+struct Services {
+    DataManager* data = nullptr;
+    GameManager* game = nullptr;
+    UIIngameController* hud = nullptr;
+};
+// The persistent race services; `loadSounds` fills the effect clips from the resources.
+Services BuildServices(bool loadSounds);
+// After the data has loaded: the level and mode of `request` on the data hub and the
+// app flow, then the name of the race scene to load.
+std::string PrepareRace(const Services& services, const RaceRequest& request);
+
+// Starts the whole thing from main(): the services, the load, the race scene and, with
+// `autopilot`, the test driver, which prints the outcome and quits the app.
+void Launch(const RaceRequest& request, bool autopilot);
+// 0 once an autopilot race reached its outcome (or without the autopilot), else 1.
+int ExitCode();
+
+} // namespace RaceSceneLauncher

@@ -1,0 +1,279 @@
+#include "scenes/RaceSceneTemplates.h"
+
+#include <array>
+#include <functional>
+#include <map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/CarAssembly.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/RoadMeshes.h"
+#include "engine/render/SceneryMeshes.h"
+#include "garage/CarGaraManager.h"
+#include "race/world/AIController.h"
+#include "race/world/AIVehicleInput.h"
+#include "race/world/FinishTrigger.h"
+#include "race/world/RoadStats.h"
+#include "scenes/CarDemoScene.h"
+#include "scenes/TemplateNames.h"
+#include "vehicle/car/VehicleCustomEffect.h"
+#include "vehicle/car/VehiclePropManager.h"
+#include "vehicle/car/VehicleVisualStats.h"
+#include "vehicle/physics/VehicleController.h"
+#include "vehicle/physics/VehicleStandardInput.h"
+
+namespace RaceSceneTemplates {
+
+using namespace engine;
+
+namespace {
+
+// The road's right edge (lane 0 is centred on x = 0) and its centre line.
+constexpr float kRoadRight = 0.5f * kLaneWidth;
+constexpr float kRoadCentreX = -0.5f * (kLanes - 1) * kLaneWidth;
+constexpr float kRoadWidth = kLanes * kLaneWidth;
+
+MaterialPtr Mat(const char* name, Color c, float gloss = 0.1f) {
+    auto m = Material::Create(name, c);
+    m->glossiness = gloss;
+    return m;
+}
+
+MeshRenderer* Visual(const char* name, Transform* parent, const MeshPtr& mesh, MeshRenderer::SlotMaterials slots,
+                     const Vector3& at, int layer = 0) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->SetLayer(layer);
+    o->transform()->SetLocalPosition(at);
+    return MeshRenderer::AddTo(o, mesh, slots);
+}
+
+BoxCollider* Box(const char* name, Transform* parent, const Vector3& centre, const Vector3& size, bool trigger) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform()->SetLocalPosition(centre);
+    auto* box = o->AddComponent<BoxCollider>();
+    box->SetSize(size);
+    box->SetTrigger(trigger);
+    return box;
+}
+
+// A steady paint per name, so each catalogue car keeps its colour.
+Color PaintFor(std::string_view name) {
+    static const Color paints[] = {{0.85f, 0.08f, 0.06f}, {0.10f, 0.30f, 0.85f}, {0.95f, 0.75f, 0.10f},
+                                   {0.92f, 0.92f, 0.92f}, {0.10f, 0.60f, 0.30f}, {0.15f, 0.15f, 0.17f},
+                                   {0.60f, 0.20f, 0.75f}, {0.95f, 0.45f, 0.05f}};
+    size_t h = std::hash<std::string_view>{}(name);
+    return paints[h % std::size(paints)];
+}
+
+// ---- the road ------------------------------------------------------------------------------
+
+GameObject* BuildSegment(const RoadLook& look, Transform* parent) {
+    GameObject* seg = GameObject::Create(look.name, parent);
+    Transform* t = seg->transform();
+    auto* stats = seg->AddComponent<RoadStats>();
+    stats->roadLane = kLanes;
+    stats->lightOn = look.lightOn;
+    stats->shadowLong = look.lightOn;
+    // The segment's extent; its size gives the lane width and the treadmill's step. Kept
+    // off so that only the ground below is driven on.
+    BoxCollider* bounds = Box("RoadBounds", t, Vector3(kRoadCentreX, -0.5f, 0.5f * kSegmentLength),
+                              Vector3(kRoadWidth, 1.0f, kSegmentLength), false);
+    bounds->SetEnabled(false);
+    stats->roadCollider = bounds;
+    // The ground overlaps the next segment by a metre, so no wheel ever reads a joint.
+    Box("Ground", t, Vector3(kRoadCentreX, -0.5f, 0.5f * kSegmentLength), Vector3(kRoadWidth + 30.0f, 1.0f, kSegmentLength + 2.0f),
+        false);
+    Box("BarrierRight", t, Vector3(kRoadRight + 1.5f, 1.0f, 0.5f * kSegmentLength), Vector3(0.6f, 2.0f, kSegmentLength + 2.0f),
+        false);
+    Box("BarrierLeft", t, Vector3(kRoadCentreX - 0.5f * kRoadWidth - 1.5f, 1.0f, 0.5f * kSegmentLength),
+        Vector3(0.6f, 2.0f, kSegmentLength + 2.0f), false);
+
+    static std::map<std::string, std::function<void(Transform*)>> dressings;
+    auto& dress = dressings[look.name];
+    if (!dress) {
+        RoadSettings rs;
+        rs.laneCount = kLanes;
+        rs.laneWidth = kLaneWidth;
+        rs.length = kSegmentLength;
+        MeshPtr road = RoadMeshes::RoadSegment(rs);
+        MeshPtr rail = RoadMeshes::Barrier(kSegmentLength);
+        MeshPtr verge = PrimitiveMeshes::Plane(kRoadWidth + 160.0f, kSegmentLength);
+        MeshPtr prop = look.buildings ? SceneryMeshes::Building(16.0f, 14.0f, 28.0f) : SceneryMeshes::Tree(7.0f, false);
+        auto asphalt = Mat("Asphalt", Color(0.22f, 0.22f, 0.24f), 0.05f);
+        auto marks = Mat("LaneMarks", Color(0.95f, 0.95f, 0.9f));
+        auto ground = Mat("Verge", look.verge, 0.02f);
+        auto metal = Mat("Rail", Color(0.7f, 0.72f, 0.75f), 0.7f);
+        auto wall = Mat("Wall", Color(0.70f, 0.68f, 0.64f));
+        auto window = Mat("Window", look.lightOn ? Color(0.95f, 0.85f, 0.45f) : Color(0.2f, 0.3f, 0.45f), 0.9f);
+        auto roof = Mat("Roof", Color(0.3f, 0.3f, 0.32f));
+        auto bark = Mat("Bark", Color(0.35f, 0.24f, 0.15f));
+        auto leaves = Mat("Leaves", Color(0.16f, 0.42f, 0.18f), 0.05f);
+        bool buildings = look.buildings;
+        dress = [=](Transform* at) {
+            Visual("Road", at, road, {{"asphalt", asphalt}, {"marks", marks}, {"shoulder", ground}}, Vector3(0.0f));
+            Visual("Verge", at, verge, {{"main", ground}}, Vector3(kRoadCentreX, -0.03f, 0.5f * kSegmentLength));
+            Visual("RailRight", at, rail, {{"post", metal}, {"rail", metal}}, Vector3(kRoadRight + 1.2f, 0, 0), 7);
+            auto* left = Visual("RailLeft", at, rail, {{"post", metal}, {"rail", metal}},
+                                Vector3(kRoadCentreX - 0.5f * kRoadWidth - 1.2f, 0, kSegmentLength), 7);
+            left->transform()->SetLocalEulerAngles(Vector3(0, 180, 0));
+            for (int i = 0; i < 8; ++i) {
+                float side = i % 2 ? kRoadRight + (buildings ? 24.0f : 9.0f) : kRoadCentreX - 0.5f * kRoadWidth - (buildings ? 24.0f : 9.0f);
+                Vector3 p(side, 0.0f, 15.0f + static_cast<float>(i) * (kSegmentLength / 8.0f));
+                if (buildings) Visual("Building", at, prop, {{"wall", wall}, {"window", window}, {"roof", roof}}, p, 8);
+                else Visual("Tree", at, prop, {{"trunk", bark}, {"leaves", leaves}}, p, 7);
+            }
+        };
+    }
+    dress(t);
+    return seg;
+}
+
+GameObject* BuildFinish(Transform* parent) {
+    GameObject* root = GameObject::Create(kFinishLine, parent);
+    Transform* t = root->transform();
+    BoxCollider* line = Box("Line", t, Vector3(kRoadCentreX, 1.5f, 0.0f), Vector3(kRoadWidth + 2.0f, 3.0f, 1.0f), true);
+    auto* finish = line->gameObject()->AddComponent<FinishTrigger>();
+    static const MeshPtr post = PrimitiveMeshes::Box(Vector3(0.4f, 6.0f, 0.4f));
+    static const MeshPtr bar = PrimitiveMeshes::Box(Vector3(kRoadWidth + 4.0f, 1.0f, 0.3f));
+    static const MeshPtr flag = PrimitiveMeshes::Box(Vector3(kRoadWidth, 0.05f, 1.0f));
+    static const auto white = Mat("FinishWhite", Color(0.95f, 0.95f, 0.95f));
+    static const auto red = Mat("FinishRed", Color(0.85f, 0.1f, 0.1f));
+    Visual("PostRight", t, post, {{"main", white}}, Vector3(kRoadRight + 1.8f, 3.0f, 0.0f));
+    Visual("PostLeft", t, post, {{"main", white}}, Vector3(kRoadCentreX - 0.5f * kRoadWidth - 1.8f, 3.0f, 0.0f));
+    Visual("Banner", t, bar, {{"main", red}}, Vector3(kRoadCentreX, 6.0f, 0.0f));
+    Visual("StripeOnRoad", t, flag, {{"main", white}}, Vector3(kRoadCentreX, 0.02f, 0.0f));
+    GameObject* vfx = GameObject::Create("FinishVFX", t);
+    auto* sparks = vfx->AddComponent<ParticleSystem>();
+    sparks->main.loop = false;
+    sparks->main.startSpeed = MinMaxFloat(4.0f, 9.0f);
+    sparks->main.startLifetime = MinMaxFloat(0.8f, 1.6f);
+    sparks->main.startSize = MinMaxFloat(0.2f, 0.4f);
+    sparks->main.gravityModifier = 0.6f;
+    sparks->emission.rateOverTime = 0;
+    sparks->emission.bursts.push_back(ParticleBurst{0.0f, 60, 1, 0.01f});
+    vfx->transform()->SetLocalPosition(Vector3(kRoadCentreX, 6.0f, 0.0f));
+    finish->finishVFX = vfx;
+    return root;
+}
+
+GameObject* BuildFinishEffect(Transform* parent) {
+    GameObject* fx = GameObject::Create(kFinishEffect, parent);
+    auto* confetti = fx->AddComponent<ParticleSystem>();
+    confetti->main.loop = false;
+    confetti->main.duration = 2.0f;
+    confetti->main.startSpeed = MinMaxFloat(3.0f, 7.0f);
+    confetti->main.startLifetime = MinMaxFloat(1.0f, 2.0f);
+    confetti->main.startSize = MinMaxFloat(0.15f, 0.3f);
+    confetti->main.startColor = Color(1.0f, 0.8f, 0.2f);
+    confetti->main.gravityModifier = 0.4f;
+    confetti->emission.rateOverTime = 0;
+    confetti->emission.bursts.push_back(ParticleBurst{0.0f, 80, 1, 0.01f});
+    Destroy(fx, 3.0f);
+    return fx;
+}
+
+// ---- cars -------------------------------------------------------------------------------------
+
+// The drivable car with the catalogue car's look. The rival's car drives itself.
+GameObject* BuildRaceCar(std::string_view templateName, bool rival, Transform* parent) {
+    CarDemo::Car car = CarDemo::BuildCar(Vector3(0.0f), 0.0f, false);
+    GameObject* root = car.root;
+    root->SetName(std::string(templateName));
+    root->SetTag(rival ? "AIPlayer" : "Player");
+    if (parent) root->transform()->SetParent(parent, false);
+
+    CarShape shape;
+    shape.wheelRadius = CarDemo::kWheelRadius;
+    shape.wheelbase = CarDemo::kWheelBase;
+    static const CarMeshSet meshes = CarMeshes::Build(shape);
+    CarParts look = CarAssembly::Build(shape, meshes, CarLook::WithPaint(PaintFor(templateName)), "Look", root->transform());
+    look.root->transform()->SetLocalPosition(Vector3(0.0f, -CarDemo::RestHeight(), 0.0f));
+    for (size_t i = 0; i < car.controller->wheels.size() && i < look.wheels.size(); ++i)
+        car.controller->wheels[i].wheelTransform = look.wheels[i];
+
+    KRT::VehicleStandardInput* driver = car.driver;
+    if (rival) {
+        DestroyImmediate(driver);
+        driver = root->AddComponent<AIVehicleInput>();
+    }
+    driver->meshTranform = look.root->transform();
+    root->AddComponent<CarGaraManager>();
+    root->AddComponent<VehicleCustomEffect>();
+    auto* visual = root->AddComponent<VehicleVisualStats>();
+    visual->body = look.root;
+    car.hub->vehicleVisualStats = visual;
+    return root;
+}
+
+// A traffic car standing in its lane: a trigger box the size of its body and a wider
+// near-miss sensor.
+GameObject* BuildTrafficCar(std::string_view templateName, Transform* parent) {
+    bool big = templateName.find("Truck") != std::string_view::npos || templateName.find("Bus") != std::string_view::npos ||
+               templateName.find("Van") != std::string_view::npos;
+    static CarShape car;
+    static CarShape van = [] {
+        CarShape s;
+        s.length = 5.6f;
+        s.bodyHeight = 1.1f;
+        s.cabinHeight = 0.9f;
+        s.cabinLength = 4.2f;
+        s.cabinOffset = -0.5f;
+        return s;
+    }();
+    static const CarMeshSet carMeshes = CarMeshes::Build(car);
+    static const CarMeshSet vanMeshes = CarMeshes::Build(van);
+    const CarShape& shape = big ? van : car;
+
+    GameObject* root = GameObject::Create(std::string(templateName), parent);
+    root->SetTag("Bot");
+    float height = shape.groundClearance + shape.bodyHeight + shape.cabinHeight;
+    auto* box = root->AddComponent<BoxCollider>();
+    box->SetCenter(Vector3(0.0f, 0.5f * height, 0.0f));
+    box->SetSize(Vector3(shape.width, height, shape.length));
+    box->SetTrigger(true);
+    auto* ai = root->AddComponent<AIController>();
+    ai->box = box;
+    CarAssembly::Build(shape, big ? vanMeshes : carMeshes, CarLook::WithPaint(PaintFor(templateName)), "Look",
+                       root->transform());
+
+    BoxCollider* sensor = Box("NearMiss", root->transform(), Vector3(0.0f, 1.0f, 0.0f),
+                              Vector3(2.0f * 3.6f, 2.0f, shape.length + 1.0f), true);
+    sensor->gameObject()->AddComponent<HitCheckForBot>()->controller = ai;
+    return root;
+}
+
+} // namespace
+
+std::string RoadSegment(const RoadLook& look) {
+    Engine* engine = Engine::Current();
+    if (engine && !engine->HasTemplate(look.name))
+        engine->RegisterTemplate(look.name, [look](Transform* parent) { return BuildSegment(look, parent); });
+    return look.name;
+}
+
+void RegisterRaceTemplates() {
+    Engine* engine = Engine::Current();
+    if (!engine || engine->HasTemplate(kFinishLine)) return;
+    // The rival's driver decides its inputs before its simulation uses them, as the
+    // player's does by its place on the car.
+    engine->SetExecutionOrder<AIVehicleInput>(-1);
+    engine->RegisterTemplate(kFinishLine, BuildFinish);
+    engine->RegisterTemplate(kFinishEffect, BuildFinishEffect);
+    for (std::string_view name : TemplateNames::All()) {
+        std::string n(name);
+        if (name.starts_with("Car_") && name.ends_with("_Race"))
+            engine->RegisterTemplate(n, [n](Transform* parent) { return BuildRaceCar(n, false, parent); });
+        else if (name.starts_with("Car_") && name.ends_with("_AI"))
+            engine->RegisterTemplate(n, [n](Transform* parent) { return BuildRaceCar(n, true, parent); });
+        else if (name.starts_with("Bot_"))
+            engine->RegisterTemplate(n, [n](Transform* parent) { return BuildTrafficCar(n, parent); });
+    }
+}
+
+} // namespace RaceSceneTemplates
