@@ -10,7 +10,35 @@
 
 #include <SDL2/SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <vector>
+#endif
+
 namespace engine {
+
+namespace {
+// Sanitizer builds only: the GL driver and the libraries it pulled in stay resident for
+// the process. When a context or display goes, the driver may unload modules whose own
+// allocations are still live; the leak report then points into "<unknown module>", which
+// no suppression of system libraries can name.
+void PinLoadedModules() {
+#if defined(__SANITIZE_ADDRESS__)
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && info->dlpi_name[0])
+                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const auto& n : names) dlopen(n.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+} // namespace
 
 Window::~Window() { Close(); }
 
@@ -70,10 +98,12 @@ bool Window::Open(const WindowSettings& s) {
     if (int mb = GraphicsMemory::Query(gl_, [](const char* name) { return SDL_GL_GetProcAddress(name); }); mb > 0)
         Device::SetGraphicsMemorySize(mb);
     ApplySwapInterval();
+    PinLoadedModules();
     return true;
 }
 
 void Window::Close() {
+    PinLoadedModules();
     if (attached_) {
         if (context_) SDL_GL_MakeCurrent(window_, context_);
         RenderSystem::Get().DetachGl();
