@@ -252,5 +252,3 @@ void GameManager::ShowAdsOpenDone() {
     if (hud && hud->isUSeTutorial) return;
     engine::Time::SetTimeScale(1);
 }
-
-void GameManager::TutorialFunc() { Log::Info("[GameManager] post-garage checks (tutorials, suggestions) not built yet"); }

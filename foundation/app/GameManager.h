@@ -149,6 +149,8 @@ private:
     engine::Sequence DeleyShowEventResult(unsigned serial);
     engine::Sequence DoLoadGarage();
     void ShowResultLater(UIGameState state);
+    void HandleLoss(LoseType loseType, CarModel* car, int botIndex, bool _reviveFree, ModeOption mode, int level,
+                    bool logTimeup, bool timeupAsTilt);
     void CheckAfterRace();
     engine::Sequence CheckToShowTutorial(float timeDelayCall);
     bool CheckCarReward(int _level);

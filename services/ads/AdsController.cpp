@@ -27,4 +27,13 @@ void AdsController::ShowSmallBanner() {}
 void AdsController::RequestNative(NativeName) {}
 void AdsController::ShowAdmobOpenAds() {}
 
+void AdsController::ShowInter(const std::string& place, std::function<void()> onSuccess) {
+    if (logDebug) engine::Log::Info("[AdsController] no interstitial for " + place);
+    if (onSuccess) onSuccess();
+}
+
+void AdsController::ShowReward(ADTYPE reason, std::function<void()>) {
+    engine::Log::Info(std::string("[AdsController] no rewarded ad available for ") + ToString(reason));
+}
+
 } // namespace Pelko

@@ -3,6 +3,8 @@
 // ad unit, so no splash slot ever fills and every show reports "nothing shown" at once.
 // The ads issue replaces it with the real hub over the sdk/ stand-in network.
 #include "engine/core/Component.h"
+#include "services/ads/ADTYPE.h"
+#include "services/ads/MrecName.h"
 
 #include <functional>
 #include <string>
@@ -32,6 +34,16 @@ public:
     bool OpenAdsReady() const { return false; }
     void ShowAdmobOpenAds();
     bool logDebug = false;
+
+    // Interstitial at a placement: none is shown, so onSuccess runs at once (it always
+    // runs exactly once).
+    void ShowInter(const std::string& place, std::function<void()> onSuccess);
+    // Rewarded ad: none is available, so nothing is earned and OnRewardComplete stays quiet.
+    void ShowReward(ADTYPE reason, std::function<void()> onSuccess);
+    // Medium rectangles: none load.
+    void LoadMrec(MrecName) {}
+    void ShowMrec(MrecName, bool /*reload*/) {}
+    void HideMrec(MrecName) {}
 
 private:
     static inline engine::Ref<AdsController> instance_;
