@@ -6,6 +6,7 @@
 #include "scenes/GarageSceneBuilder.h"
 #include "scenes/MainSceneBuilder.h"
 #include "scenes/PhysicsDemoScene.h"
+#include "scenes/RaceScene.h"
 #include "scenes/RenderDemoScene.h"
 #include "scenes/SplashSceneBuilder.h"
 #include "scenes/UiDemoScene.h"
@@ -38,6 +39,8 @@ void RegisterBuildList() {
     engine::SceneManager::AddToBuildList("splash", BuildSplashScene);
     engine::SceneManager::AddToBuildList("main", BuildMainScene);
     engine::SceneManager::AddToBuildList("gara", BuildGarageScene);
+    // Every race scene by name, "<base>_<theme>", which the race start loads.
+    RegisterRaceScenes();
 }
 
 bool HasNamedScene(std::string_view name) {
