@@ -385,9 +385,24 @@ void DataManager::ProcessAiData() {
 
 // ---- selection --------------------------------------------------------------------------
 
+namespace {
+// A selection points into the car list; once that list is replaced or emptied it must not
+// be followed.
+bool PointsInto(const CarModel* car, const std::vector<CarModel>& cars) {
+    return car && !cars.empty() && car >= cars.data() && car < cars.data() + cars.size();
+}
+} // namespace
+
 CarModel* DataManager::CurrentCar() {
-    if (!_currentCar && !carDatas.listCars.empty()) SetCurrentCar(&carDatas.listCars.front());
+    if (!PointsInto(_currentCar, carDatas.listCars)) {
+        _currentCar = nullptr;
+        if (!carDatas.listCars.empty()) SetCurrentCar(&carDatas.listCars.front());
+    }
     return _currentCar;
+}
+
+CarModel* DataManager::currentCarEvent() const {
+    return PointsInto(_currentCarEvent, carDatas.listCars) ? _currentCarEvent : nullptr;
 }
 
 void DataManager::SetCurrentCar(CarModel* car) {

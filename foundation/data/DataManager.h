@@ -187,7 +187,7 @@ public:
     // currentAICarEvent = a random car won in events, else the event car.
     void PickNewCarAiModelForEvent();
     // The car the player drives in the event; setting null selects the last catalogue car.
-    CarModel* currentCarEvent() const { return _currentCarEvent; }
+    CarModel* currentCarEvent() const;
     void SetCurrentCarEvent(CarModel* car);
 
 protected:
