@@ -377,7 +377,7 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                             int layerMask, QueryTriggerInteraction triggers) {
     Vector3 end;
-    float length;
+    float length = 0.0f;
     detail::PhysicsWorldImpl* w = PrepareCast(origin, direction, maxDistance, end, length);
     std::vector<detail::QueryHit> hits;
     if (w) w->RayCastAll(origin, end, MakeFilter(w, layerMask, triggers), hits);
@@ -400,7 +400,7 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
     if (!std::isfinite(radius) || radius < 0.0f) return false;
     if (radius == 0.0f) return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
     Vector3 end;
-    float length;
+    float length = 0.0f;
     detail::PhysicsWorldImpl* w = PrepareCast(origin, direction, maxDistance, end, length);
     std::vector<detail::QueryHit> hits;
     if (!w || !w->SphereSweep(origin, end, radius, MakeFilter(w, layerMask, triggers), false, hits)) return false;
@@ -413,7 +413,7 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radi
     if (!std::isfinite(radius) || radius < 0.0f) return {};
     if (radius == 0.0f) return RaycastAll(origin, direction, maxDistance, layerMask, triggers);
     Vector3 end;
-    float length;
+    float length = 0.0f;
     detail::PhysicsWorldImpl* w = PrepareCast(origin, direction, maxDistance, end, length);
     std::vector<detail::QueryHit> hits;
     if (w) w->SphereSweep(origin, end, radius, MakeFilter(w, layerMask, triggers), true, hits);

@@ -105,8 +105,12 @@ TEST(Contacts, DestroyingOrDeactivatingInsideACallbackIsSafe) {
         bool wallGone = what == W::Other || what == W::OtherNow;
         EXPECT_EQ(!ball, ballGone) << static_cast<int>(what);
         EXPECT_EQ(!wall, wallGone) << static_cast<int>(what);
-        if (ball) EXPECT_EQ(killer->calls, 1) << static_cast<int>(what);
-        if (wall) EXPECT_LE(wallLater->Count("CollisionEnter:ball"), 1);
+        if (ball) {
+            EXPECT_EQ(killer->calls, 1) << static_cast<int>(what);
+        }
+        if (wall) {
+            EXPECT_LE(wallLater->Count("CollisionEnter:ball"), 1);
+        }
         // The world goes on stepping with what is left.
         Steps(e, 5);
     }
