@@ -118,6 +118,8 @@ void Build(const std::string& base, ThemeOption theme) {
     road.verge = look->verge;
     road.buildings = look->buildings;
     road.lightOn = theme == ThemeOption::Night;
+    road.shadowLong = theme == ThemeOption::Sunset;
+    road.tunnel = base == "coast" || base == "desert";
 
     GameObject* raceObject = GameObject::Create("GameRaceController");
     // The race buttons live with the HUD in the main scene; a race scene loaded on its
@@ -139,7 +141,7 @@ void Build(const std::string& base, ThemeOption theme) {
     spawn->roadController = roadSpawn;
     roadSpawn->aISpawn = spawn;
     auto* traffic = GameObject::Create("Traffic")->AddComponent<AIManager>();
-    spawn->aiManager = traffic;
+    RaceSceneTemplates::DressSpawners(spawn, traffic);
 
     GameObject* camObject = GameObject::Create("RaceCamera");
     camObject->SetTag("MainCamera");

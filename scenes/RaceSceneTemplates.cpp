@@ -16,9 +16,20 @@
 #include "engine/render/RoadMeshes.h"
 #include "engine/render/SceneryMeshes.h"
 #include "garage/CarGaraManager.h"
+#include "engine/render/PickupMeshes.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TransformTweens.h"
+#include "race/core/EndPathTrigger.h"
+#include "race/core/FinishFXTrigger.h"
+#include "race/core/ItemManager.h"
+#include "race/core/ItemTrigger.h"
+#include "race/core/TutorialTrigger.h"
 #include "race/world/AIController.h"
+#include "race/world/AIManager.h"
+#include "race/world/AISpawn.h"
 #include "race/world/AIVehicleInput.h"
 #include "race/world/FinishTrigger.h"
+#include "race/world/HitCheckForBot.h"
 #include "race/world/RoadStats.h"
 #include "scenes/CarDemoScene.h"
 #include "scenes/TemplateNames.h"
@@ -73,26 +84,28 @@ Color PaintFor(std::string_view name) {
 
 // ---- the road ------------------------------------------------------------------------------
 
+// A segment is centred on its origin, so the first one also carries the road behind the
+// start line that the cars roll in on.
+constexpr float kHalf = 0.5f * kSegmentLength;
+constexpr float kRoadLeft = kRoadCentreX - 0.5f * kRoadWidth;
+constexpr float kTunnelLength = 70.0f;  // m, centred on the segment's origin
+
 GameObject* BuildSegment(const RoadLook& look, Transform* parent) {
     GameObject* seg = GameObject::Create(look.name, parent);
     Transform* t = seg->transform();
     auto* stats = seg->AddComponent<RoadStats>();
     stats->roadLane = kLanes;
     stats->lightOn = look.lightOn;
-    stats->shadowLong = look.lightOn;
+    stats->shadowLong = look.shadowLong;
     // The segment's extent; its size gives the lane width and the treadmill's step. Kept
     // off so that only the ground below is driven on.
-    BoxCollider* bounds = Box("RoadBounds", t, Vector3(kRoadCentreX, -0.5f, 0.5f * kSegmentLength),
-                              Vector3(kRoadWidth, 1.0f, kSegmentLength), false);
+    BoxCollider* bounds = Box("RoadBounds", t, Vector3(kRoadCentreX, -0.5f, 0.0f), Vector3(kRoadWidth, 1.0f, kSegmentLength), false);
     bounds->SetEnabled(false);
     stats->roadCollider = bounds;
     // The ground overlaps the next segment by a metre, so no wheel ever reads a joint.
-    Box("Ground", t, Vector3(kRoadCentreX, -0.5f, 0.5f * kSegmentLength), Vector3(kRoadWidth + 30.0f, 1.0f, kSegmentLength + 2.0f),
-        false);
-    Box("BarrierRight", t, Vector3(kRoadRight + 1.5f, 1.0f, 0.5f * kSegmentLength), Vector3(0.6f, 2.0f, kSegmentLength + 2.0f),
-        false);
-    Box("BarrierLeft", t, Vector3(kRoadCentreX - 0.5f * kRoadWidth - 1.5f, 1.0f, 0.5f * kSegmentLength),
-        Vector3(0.6f, 2.0f, kSegmentLength + 2.0f), false);
+    Box("Ground", t, Vector3(kRoadCentreX, -0.5f, 0.0f), Vector3(kRoadWidth + 30.0f, 1.0f, kSegmentLength + 2.0f), false);
+    Box("BarrierRight", t, Vector3(kRoadRight + 1.5f, 1.0f, 0.0f), Vector3(0.6f, 2.0f, kSegmentLength + 2.0f), false);
+    Box("BarrierLeft", t, Vector3(kRoadLeft - 1.5f, 1.0f, 0.0f), Vector3(0.6f, 2.0f, kSegmentLength + 2.0f), false);
 
     static std::map<std::string, std::function<void(Transform*)>> dressings;
     auto& dress = dressings[look.name];
@@ -105,6 +118,11 @@ GameObject* BuildSegment(const RoadLook& look, Transform* parent) {
         MeshPtr rail = RoadMeshes::Barrier(kSegmentLength);
         MeshPtr verge = PrimitiveMeshes::Plane(kRoadWidth + 160.0f, kSegmentLength);
         MeshPtr prop = look.buildings ? SceneryMeshes::Building(16.0f, 14.0f, 28.0f) : SceneryMeshes::Tree(7.0f, false);
+        MeshPtr bush = SceneryMeshes::Tree(4.0f, true);
+        MeshPtr pole = PrimitiveMeshes::Box(Vector3(0.25f, 7.0f, 0.25f));
+        MeshPtr arm = PrimitiveMeshes::Box(Vector3(2.2f, 0.2f, 0.3f));
+        MeshPtr lamp = PrimitiveMeshes::Box(Vector3(0.7f, 0.15f, 0.4f));
+        MeshPtr tunnel = look.tunnel ? RoadMeshes::Tunnel(kRoadWidth + 6.0f, 8.0f, kTunnelLength) : nullptr;
         auto asphalt = Mat("Asphalt", Color(0.22f, 0.22f, 0.24f), 0.05f);
         auto marks = Mat("LaneMarks", Color(0.95f, 0.95f, 0.9f));
         auto ground = Mat("Verge", look.verge, 0.02f);
@@ -114,23 +132,49 @@ GameObject* BuildSegment(const RoadLook& look, Transform* parent) {
         auto roof = Mat("Roof", Color(0.3f, 0.3f, 0.32f));
         auto bark = Mat("Bark", Color(0.35f, 0.24f, 0.15f));
         auto leaves = Mat("Leaves", Color(0.16f, 0.42f, 0.18f), 0.05f);
+        auto poleMat = Mat("LampPole", Color(0.35f, 0.36f, 0.38f), 0.5f);
+        auto glow = Material::Create("LampGlow", look.lightOn ? Color(1.0f, 0.9f, 0.6f) : Color(0.85f, 0.85f, 0.8f),
+                                     ShaderKind::Unlit);
+        auto tunnelWall = Mat("TunnelWall", Color(0.52f, 0.50f, 0.47f));
         bool buildings = look.buildings;
         dress = [=](Transform* at) {
-            Visual("Road", at, road, {{"asphalt", asphalt}, {"marks", marks}, {"shoulder", ground}}, Vector3(0.0f));
-            Visual("Verge", at, verge, {{"main", ground}}, Vector3(kRoadCentreX, -0.03f, 0.5f * kSegmentLength));
-            Visual("RailRight", at, rail, {{"post", metal}, {"rail", metal}}, Vector3(kRoadRight + 1.2f, 0, 0), 7);
-            auto* left = Visual("RailLeft", at, rail, {{"post", metal}, {"rail", metal}},
-                                Vector3(kRoadCentreX - 0.5f * kRoadWidth - 1.2f, 0, kSegmentLength), 7);
+            Visual("Road", at, road, {{"asphalt", asphalt}, {"marks", marks}, {"shoulder", ground}}, Vector3(0.0f, 0.0f, -kHalf));
+            Visual("Verge", at, verge, {{"main", ground}}, Vector3(kRoadCentreX, -0.03f, 0.0f));
+            Visual("RailRight", at, rail, {{"post", metal}, {"rail", metal}}, Vector3(kRoadRight + 1.2f, 0, -kHalf), 7);
+            auto* left = Visual("RailLeft", at, rail, {{"post", metal}, {"rail", metal}}, Vector3(kRoadLeft - 1.2f, 0, kHalf), 7);
             left->transform()->SetLocalEulerAngles(Vector3(0, 180, 0));
+            // Scenery stays clear of the tunnel's mouth.
             for (int i = 0; i < 8; ++i) {
-                float side = i % 2 ? kRoadRight + (buildings ? 24.0f : 9.0f) : kRoadCentreX - 0.5f * kRoadWidth - (buildings ? 24.0f : 9.0f);
-                Vector3 p(side, 0.0f, 15.0f + static_cast<float>(i) * (kSegmentLength / 8.0f));
+                float z = -kHalf + 15.0f + static_cast<float>(i) * (kSegmentLength / 8.0f);
+                if (tunnel && std::abs(z) < 0.5f * kTunnelLength + 10.0f) continue;
+                float side = i % 2 ? kRoadRight + (buildings ? 24.0f : 9.0f) : kRoadLeft - (buildings ? 24.0f : 9.0f);
+                Vector3 p(side, 0.0f, z);
                 if (buildings) Visual("Building", at, prop, {{"wall", wall}, {"window", window}, {"roof", roof}}, p, 8);
                 else Visual("Tree", at, prop, {{"trunk", bark}, {"leaves", leaves}}, p, 7);
+                Vector3 q(i % 2 ? kRoadLeft - 6.0f : kRoadRight + 6.0f, 0.0f, z + 12.0f);
+                Visual("Bush", at, bush, {{"trunk", bark}, {"leaves", leaves}}, q, 7);
             }
+            // Street lamps on the right-hand verge, arms over the road.
+            for (int i = 0; i < 5; ++i) {
+                float z = -kHalf + 25.0f + static_cast<float>(i) * 50.0f;
+                if (tunnel && std::abs(z) < 0.5f * kTunnelLength + 5.0f) continue;
+                Visual("LampPole", at, pole, {{"main", poleMat}}, Vector3(kRoadRight + 2.6f, 3.5f, z), 7);
+                Visual("LampArm", at, arm, {{"main", poleMat}}, Vector3(kRoadRight + 1.6f, 6.9f, z), 7);
+                Visual("Lamp", at, lamp, {{"main", glow}}, Vector3(kRoadRight + 0.8f, 6.75f, z), 7);
+            }
+            if (tunnel)
+                Visual("Tunnel", at, tunnel, {{"wall", tunnelWall}, {"lamp", glow}},
+                       Vector3(kRoadCentreX, 0.0f, -0.5f * kTunnelLength));
         };
     }
     dress(t);
+    if (look.tunnel) {
+        // Where the head lights go on and off: across the road at each mouth.
+        Box("TunnelEntry", t, Vector3(kRoadCentreX, 1.5f, -0.5f * kTunnelLength), Vector3(kRoadWidth, 3.0f, 1.0f), true)
+            ->gameObject()->SetLayer(kSensorLayer);
+        Box("TunnelExit", t, Vector3(kRoadCentreX, 1.5f, 0.5f * kTunnelLength), Vector3(kRoadWidth, 3.0f, 1.0f), true)
+            ->gameObject()->SetLayer(kSensorLayer);
+    }
     return seg;
 }
 
@@ -145,7 +189,7 @@ GameObject* BuildFinish(Transform* parent) {
     static const auto white = Mat("FinishWhite", Color(0.95f, 0.95f, 0.95f));
     static const auto red = Mat("FinishRed", Color(0.85f, 0.1f, 0.1f));
     Visual("PostRight", t, post, {{"main", white}}, Vector3(kRoadRight + 1.8f, 3.0f, 0.0f));
-    Visual("PostLeft", t, post, {{"main", white}}, Vector3(kRoadCentreX - 0.5f * kRoadWidth - 1.8f, 3.0f, 0.0f));
+    Visual("PostLeft", t, post, {{"main", white}}, Vector3(kRoadLeft - 1.8f, 3.0f, 0.0f));
     Visual("Banner", t, bar, {{"main", red}}, Vector3(kRoadCentreX, 6.0f, 0.0f));
     Visual("StripeOnRoad", t, flag, {{"main", white}}, Vector3(kRoadCentreX, 0.02f, 0.0f));
     GameObject* vfx = GameObject::Create("FinishVFX", t);
@@ -159,6 +203,27 @@ GameObject* BuildFinish(Transform* parent) {
     sparks->emission.bursts.push_back(ParticleBurst{0.0f, 60, 1, 0.01f});
     vfx->transform()->SetLocalPosition(Vector3(kRoadCentreX, 6.0f, 0.0f));
     finish->finishVFX = vfx;
+    vfx->SetActive(false);  // the trigger woke before it was given its effect
+
+    // Confetti from the gantry as the player drives under it.
+    BoxCollider* fxBox = Box("FinishFX", t, Vector3(kRoadCentreX, 1.5f, -2.0f), Vector3(kRoadWidth + 2.0f, 3.0f, 1.0f), true);
+    fxBox->gameObject()->SetLayer(kSensorLayer);
+    auto* fx = fxBox->gameObject()->AddComponent<FinishFXTrigger>();
+    for (float x : {kRoadRight + 1.8f, kRoadLeft - 1.8f}) {
+        GameObject* o = GameObject::Create("Confetti", t);
+        o->transform()->SetLocalPosition(Vector3(x, 6.0f, 0.0f));
+        auto* confetti = o->AddComponent<ParticleSystem>();
+        confetti->main.loop = false;
+        confetti->main.playOnAwake = false;
+        confetti->main.startSpeed = MinMaxFloat(5.0f, 10.0f);
+        confetti->main.startLifetime = MinMaxFloat(1.0f, 2.0f);
+        confetti->main.startSize = MinMaxFloat(0.15f, 0.3f);
+        confetti->main.startColor = Color(0.2f, 0.8f, 1.0f);
+        confetti->main.gravityModifier = 0.5f;
+        confetti->emission.rateOverTime = 0;
+        confetti->emission.bursts.push_back(ParticleBurst{0.0f, 50, 1, 0.01f});
+        fx->particleSystem.emplace_back(confetti);
+    }
     return root;
 }
 
@@ -211,8 +276,9 @@ GameObject* BuildRaceCar(std::string_view templateName, bool rival, Transform* p
     return root;
 }
 
-// A traffic car standing in its lane: a trigger box the size of its body and a wider
-// near-miss sensor.
+// A traffic car: a trigger box the size of its body (it is moved by its transform, not
+// simulated), lights and indicators, short and long shadows, and the wider near-miss
+// sensor, about a lane either side.
 GameObject* BuildTrafficCar(std::string_view templateName, Transform* parent) {
     bool big = templateName.find("Truck") != std::string_view::npos || templateName.find("Bus") != std::string_view::npos ||
                templateName.find("Van") != std::string_view::npos;
@@ -228,23 +294,130 @@ GameObject* BuildTrafficCar(std::string_view templateName, Transform* parent) {
     }();
     static const CarMeshSet carMeshes = CarMeshes::Build(car);
     static const CarMeshSet vanMeshes = CarMeshes::Build(van);
+    static const MeshPtr headLamp = PrimitiveMeshes::Box(Vector3(0.45f, 0.18f, 0.08f));
+    static const MeshPtr beam = PrimitiveMeshes::Plane(1.6f, 9.0f);
+    static const MeshPtr blinker = PrimitiveMeshes::Box(Vector3(0.22f, 0.14f, 0.22f));
+    static const MeshPtr shadowShort = PrimitiveMeshes::Plane(2.3f, 5.4f);
+    static const MeshPtr shadowLong = PrimitiveMeshes::Plane(2.3f, 11.0f);
+    static const auto lampMat = Material::Create("BotHeadLamp", Color(1.0f, 0.97f, 0.8f), ShaderKind::Unlit);
+    static const auto beamMat = [] {
+        auto m = Material::Create("BotBeam", Color(1.0f, 0.95f, 0.7f, 0.25f), ShaderKind::Unlit);
+        m->renderMode = RenderMode::Transparent;
+        return m;
+    }();
+    static const auto amber = Material::Create("BotIndicator", Color(1.0f, 0.55f, 0.0f), ShaderKind::Unlit);
+    static const auto shade = [] {
+        auto m = Material::Create("BotShadow", Color(0.0f, 0.0f, 0.0f, 0.45f), ShaderKind::Unlit);
+        m->renderMode = RenderMode::Transparent;
+        return m;
+    }();
     const CarShape& shape = big ? van : car;
 
     GameObject* root = GameObject::Create(std::string(templateName), parent);
     root->SetTag("Bot");
+    root->SetLayer(kTrafficLayer);
     float height = shape.groundClearance + shape.bodyHeight + shape.cabinHeight;
     auto* box = root->AddComponent<BoxCollider>();
     box->SetCenter(Vector3(0.0f, 0.5f * height, 0.0f));
     box->SetSize(Vector3(shape.width, height, shape.length));
     box->SetTrigger(true);
+    CarParts parts = CarAssembly::Build(shape, big ? vanMeshes : carMeshes, CarLook::WithPaint(PaintFor(templateName)),
+                                        "Look", root->transform());
+    if (parts.shadow) parts.shadow->gameObject()->SetActive(false);  // the bot's own shadows below
+
     auto* ai = root->AddComponent<AIController>();
-    ai->box = box;
-    CarAssembly::Build(shape, big ? vanMeshes : carMeshes, CarLook::WithPaint(PaintFor(templateName)), "Look",
-                       root->transform());
+    ai->m_collider = box;
+    ai->botLengthDeadCheck = 0.4f * shape.length;
+    ai->isUnlockEndless = templateName.find("Event") != std::string_view::npos;
+    for (Transform* w : parts.wheels)
+        if (w) ai->wheelTramsform.emplace_back(w);
+
+    float front = 0.5f * shape.length, rear = -0.5f * shape.length, side = 0.5f * shape.width;
+    GameObject* shadows = GameObject::Create("FakeShadow", root->transform());
+    ai->fakeShadow = shadows;
+    ai->fakeShadowShort = Visual("Short", shadows->transform(), shadowShort, {{"main", shade}}, Vector3(0, 0.03f, 0))->gameObject();
+    ai->fakeShadowLong =
+        Visual("Long", shadows->transform(), shadowLong, {{"main", shade}}, Vector3(0.6f, 0.03f, -2.8f))->gameObject();
+    ai->fakeShadowLong->SetActive(false);
+
+    GameObject* lights = GameObject::Create("FakeLight", root->transform());
+    float lampY = shape.groundClearance + 0.6f * shape.bodyHeight;
+    for (float x : {-side + 0.35f, side - 0.35f}) Visual("HeadLamp", lights->transform(), headLamp, {{"main", lampMat}}, Vector3(x, lampY, front + 0.02f));
+    Visual("Beam", lights->transform(), beam, {{"main", beamMat}}, Vector3(0.0f, 0.04f, front + 4.5f));
+    lights->SetActive(false);
+    ai->fakeLight = lights;
+
+    float blinkY = shape.groundClearance + 0.75f * shape.bodyHeight;
+    for (bool leftSide : {true, false}) {
+        GameObject* ind = GameObject::Create(leftSide ? "TurnLeft" : "TurnRight", root->transform());
+        float x = leftSide ? -side : side;  // the car's left is its -x
+        Visual("Front", ind->transform(), blinker, {{"main", amber}}, Vector3(x, blinkY, front - 0.1f));
+        Visual("Rear", ind->transform(), blinker, {{"main", amber}}, Vector3(x, blinkY, rear + 0.1f));
+        ind->SetActive(false);
+        (leftSide ? ai->lightTurnLeft : ai->lightTurnRight) = ind;
+    }
 
     BoxCollider* sensor = Box("NearMiss", root->transform(), Vector3(0.0f, 1.0f, 0.0f),
                               Vector3(2.0f * 3.6f, 2.0f, shape.length + 1.0f), true);
+    sensor->gameObject()->SetLayer(kSensorLayer);
     sensor->gameObject()->AddComponent<HitCheckForBot>()->controller = ai;
+    return root;
+}
+
+// ---- pickups and marks --------------------------------------------------------------------
+
+GameObject* BuildPickup(ItemType type, Transform* parent) {
+    static const MeshPtr coin = PickupMeshes::Coin();
+    static const MeshPtr gem = PickupMeshes::Diamond();
+    static const MeshPtr can = PickupMeshes::NitroCan();
+    static const auto gold = Mat("PickupGold", Color(1.0f, 0.78f, 0.12f), 0.9f);
+    static const auto edge = Mat("PickupGoldEdge", Color(0.8f, 0.55f, 0.05f), 0.7f);
+    static const auto diamond = Mat("PickupDiamond", Color(0.35f, 0.85f, 1.0f), 1.0f);
+    static const auto nitroBody = Mat("PickupNitro", Color(0.1f, 0.35f, 0.95f), 0.8f);
+    static const auto nitroCap = Mat("PickupNitroCap", Color(0.85f, 0.85f, 0.9f), 0.9f);
+    GameObject* root = GameObject::Create(kPickups[static_cast<int>(type)], parent);
+    root->SetLayer(kSensorLayer);
+    auto* box = root->AddComponent<BoxCollider>();
+    box->SetCenter(Vector3(0.0f, 1.0f, 0.0f));
+    box->SetSize(Vector3(1.8f, 2.0f, 1.8f));
+    box->SetTrigger(true);
+    root->AddComponent<ItemTrigger>()->type = type;
+    MeshRenderer* look = nullptr;
+    switch (type) {
+    case ItemType::GOLD: look = Visual("Coin", root->transform(), coin, {{"gold", gold}, {"edge", edge}}, Vector3(0, 1.0f, 0)); break;
+    case ItemType::DIAMOND: look = Visual("Gem", root->transform(), gem, {{"gem", diamond}}, Vector3(0, 1.1f, 0)); break;
+    case ItemType::NITRO:
+        look = Visual("Can", root->transform(), can, {{"body", nitroBody}, {"cap", nitroCap}}, Vector3(0, 0.9f, 0));
+        break;
+    }
+    // A slow spin, so a pickup reads as one from far off.
+    if (look)
+        DOLocalRotate(look->transform(), Vector3(0.0f, 360.0f, 0.0f), 2.0f, RotateMode::FastBeyond360)
+            .SetEase(Ease::Linear)
+            .SetLoops(-1, LoopType::Incremental);
+    return root;
+}
+
+GameObject* BuildEndPathTrigger(Transform* parent) {
+    GameObject* root = GameObject::Create(kEndPathTrigger, parent);
+    root->SetLayer(kSensorLayer);
+    auto* box = root->AddComponent<BoxCollider>();
+    box->SetCenter(Vector3(kRoadCentreX, 1.5f, 0.0f));
+    box->SetSize(Vector3(kRoadWidth + 4.0f, 3.0f, 2.0f));
+    box->SetTrigger(true);
+    root->AddComponent<EndPathTrigger>();
+    return root;
+}
+
+// Hung on the lesson's car: the player enters it 20 to 30 m behind that car.
+GameObject* BuildTutorialTrigger(Transform* parent) {
+    GameObject* root = GameObject::Create(kTutorialTrigger, parent);
+    root->SetLayer(kSensorLayer);
+    auto* box = root->AddComponent<BoxCollider>();
+    box->SetCenter(Vector3(0.0f, 1.0f, -25.0f));
+    box->SetSize(Vector3(11.0f, 2.0f, 10.0f));
+    box->SetTrigger(true);
+    root->AddComponent<TutorialTrigger>();
     return root;
 }
 
@@ -265,6 +438,10 @@ void RegisterRaceTemplates() {
     engine->SetExecutionOrder<AIVehicleInput>(-1);
     engine->RegisterTemplate(kFinishLine, BuildFinish);
     engine->RegisterTemplate(kFinishEffect, BuildFinishEffect);
+    engine->RegisterTemplate(kEndPathTrigger, BuildEndPathTrigger);
+    engine->RegisterTemplate(kTutorialTrigger, BuildTutorialTrigger);
+    for (ItemType type : {ItemType::GOLD, ItemType::DIAMOND, ItemType::NITRO})
+        engine->RegisterTemplate(kPickups[static_cast<int>(type)], [type](Transform* parent) { return BuildPickup(type, parent); });
     for (std::string_view name : TemplateNames::All()) {
         std::string n(name);
         if (name.starts_with("Car_") && name.ends_with("_Race"))
@@ -274,6 +451,22 @@ void RegisterRaceTemplates() {
         else if (name.starts_with("Bot_"))
             engine->RegisterTemplate(n, [n](Transform* parent) { return BuildTrafficCar(n, parent); });
     }
+}
+
+void DressSpawners(AISpawn* spawn, AIManager* traffic) {
+    if (traffic) {
+        // The yaw swings out and back over the change: about 11 degrees at its middle.
+        traffic->turnRotationCurve = AnimationCurve({{0.0f, 0.0f}, {1.0f, 0.4f}, {2.0f, 0.0f}});
+        traffic->distanceToTurn = 5.0f;
+        traffic->aiSpeed = 12.0f;
+        traffic->maxPoolCount = 50;
+    }
+    if (!spawn) return;
+    spawn->aiManager = traffic;
+    spawn->itemTriggerPrefabs.assign(std::begin(kPickups), std::end(kPickups));
+    spawn->endPathTriggerPrefab = kEndPathTrigger;
+    spawn->triggerTutorialPrefab = kTutorialTrigger;
+    spawn->itemManager = GameObject::Create("Items")->AddComponent<ItemManager>();
 }
 
 } // namespace RaceSceneTemplates

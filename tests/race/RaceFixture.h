@@ -66,7 +66,11 @@ public:  // the helpers are also used by the tests' case tables
         ASSERT_TRUE(services_.data->isLoaded);
         services_.data->levelResultDatas->totalMissionPlay = 1;
         // Races without traffic unless a test asks for it, so nothing but the test crashes the car.
-        if (!withTraffic) services_.data->aIDatas.listAI.clear();
+        if (!withTraffic) {
+            services_.data->aIDatas.listAI.clear();
+            services_.data->_aiTypeList.clear();
+            services_.data->_aiTEventypeList.clear();
+        }
     }
 
     // Loads the race scene of `mode` at `level` and runs until its controller exists.
