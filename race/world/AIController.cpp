@@ -299,7 +299,9 @@ void AIController::OnTriggerEnter(engine::Collider* other) {
         VehiclePropManager* hub = other->GetComponentInParent<VehiclePropManager>();
         if (!hub) hub = rival->GetComponentInParent<VehiclePropManager>();
         if (!hub) return;
-        if (const KRT::VehicleController* vc = hub->vehicleController.get(); vc && vc->isImmortal) return;
+        const KRT::VehicleController* vc = hub->vehicleController.get();
+        if (!vc) vc = rival->GetComponentInParent<KRT::VehicleController>();
+        if (vc && vc->isImmortal) return;
         if (deadly) {
             if (VehicleCustomEffect* fx = hub->vehicleCustomEffect.get()) fx->PlayBrokenParticles(c);
             hub->OnDead();
