@@ -25,6 +25,7 @@
 #include "services/consent/UMP.h"
 #include "vehicle/audio/AudioListenerTarget.h"
 #include "vehicle/audio/MusicManager.h"
+#include "vehicle/audio/SoundServices.h"
 
 using namespace engine;
 
@@ -103,7 +104,7 @@ void BuildMainScene(Scene) {
     Catalogue authored;
     if (authored.Load()) rivalLevel->aiDiffRandomList = authored.aiDiffRandomList;
     Manager<SceneHelper>("SceneHelper");
-    Manager<MusicManager>("MusicManager");
+    SoundServices::Build(Manager<MusicManager>("MusicManager"));
     Manager<AudioListenerTarget>("AudioListenerTarget");
     Manager<CurvedWorld>("CurvedWorld");
     Manager<DebugManager>("DebugManager");

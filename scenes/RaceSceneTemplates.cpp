@@ -33,6 +33,8 @@
 #include "race/world/RoadStats.h"
 #include "scenes/CarDemoScene.h"
 #include "scenes/TemplateNames.h"
+#include "vehicle/audio/CarAudioKit.h"
+#include "vehicle/audio/VehicleAudio.h"
 #include "vehicle/car/VehicleCustomEffect.h"
 #include "vehicle/car/VehiclePropManager.h"
 #include "vehicle/car/VehicleVisualStats.h"
@@ -273,6 +275,8 @@ GameObject* BuildRaceCar(std::string_view templateName, bool rival, Transform* p
     auto* visual = root->AddComponent<VehicleVisualStats>();
     visual->body = look.root;
     car.hub->vehicleVisualStats = visual;
+    // Engine voice, skid, wind, drags, bumps and impacts; silent until the race runs.
+    car.hub->vehicleAudio = KRT::CarAudioKit::ForRaceCar(root, templateName).audio;
     return root;
 }
 

@@ -27,6 +27,7 @@
 #include "race/world/RoadSpawn.h"
 #include "race/world/RoadStats.h"
 #include "vehicle/audio/AudioListenerTarget.h"
+#include "vehicle/audio/VehicleAudio.h"
 #include "vehicle/audio/SoundFX.h"
 #include "vehicle/car/VehicleNitro.h"
 #include "vehicle/car/VehicleVisualStats.h"
@@ -276,6 +277,7 @@ void GameRaceController::SetupPlayerStats() {
         top = RaceRules::LentCarTopSpeed(top, levelLength(), static_cast<float>(dm->currentLevel().maxTime),
                                          timeExtraPredict);
     ApplyCarPhysics(car, top, currentCarModel->acceleration(cfg), currentCarModel->carClass == CarClass::SS);
+    if (KRT::VehicleAudio* audio = car->vehicleAudio.get()) audio->InitForEngine(1);
     const RoadSpawn* road = roadSpawn.get();
     float lane = road ? road->xLaneSize : 0.0f;
     car->transform()->SetPositionAndRotation(Vector3(-lane, 0.0f, -distanceFromStartPoint), engine::Quat::Identity());
@@ -395,6 +397,8 @@ Sequence GameRaceController::SpawnAIPlayer(CarModel* _carModel) {
     bool isSS = _carModel->carClass == CarClass::SS;
     ApplyCarPhysics(hub, top, f * currentCarModel->acceleration(cfg), isSS);
     if (KRT::VehicleStandardInput* driver = hub->vehicleStandardInput.get()) driver->maxSpeedBase = top;
+    // The rival's engine plays at 0.6 of the player's volume.
+    if (KRT::VehicleAudio* audio = hub->vehicleAudio.get()) audio->InitForEngine(0.6f);
 
     int k = engine::Random::Global().Range(1, 4);
     const RoadSpawn* road = roadSpawn.get();

@@ -22,6 +22,7 @@
 #include "race/world/AISpawn.h"
 #include "race/world/RoadSpawn.h"
 #include "vehicle/audio/SoundFX.h"
+#include "vehicle/audio/VehicleAudio.h"
 #include "vehicle/car/VehicleCustomEffect.h"
 #include "vehicle/car/VehicleNitro.h"
 #include "vehicle/car/VehicleVisualStats.h"
@@ -128,6 +129,9 @@ void GameRaceController::UpdateRpmUI() {
     KRT::VehicleController* vc = PlayerVehicle();
     if (!hud || !vc) return;
     hud->SetSpeedText(std::to_string(engine::Mathf::RoundToInt(vc->speed() * speedDataScale)));
+    // The gauge is a rev counter: the engine's place within its gear.
+    if (VehiclePropManager* car = player.get())
+        if (KRT::VehicleAudio* audio = car->vehicleAudio.get()) hud->SetSpeedBar(audio->simulatedGearRatio());
 }
 
 void GameRaceController::UpdateAiProgress() {

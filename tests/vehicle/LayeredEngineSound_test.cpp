@@ -242,6 +242,97 @@ TEST_F(LayeredEngineSoundTest, StoppedLayersRestartOnTheNextUpdateAndDisablingDr
     EXPECT_EQ(car->GetComponent<AudioReverbZone>(), nullptr);
 }
 
+TEST_F(LayeredEngineSoundTest, TheFullSoundsNineLayersFollowTheCurvesAndThePedal) {
+    SoundManager::volume = 0.9f;
+    auto* s = Make<LayeredEngineSound>(0.6f);
+    s->gasPedalValueSetting = LayeredEngineSound::GasPedalValue::NotSimulated;
+    s->gasPedalValue = 0.25f;  // mostly lifted: the off-throttle layers fill in
+    const float m = 0.9f * 0.6f, off = 0.75f;
+    const LayeredSoundConfig& c = *config;
+    using Src = Ref<AudioSource> LayeredEngineSound::*;
+    struct Layer {
+        const char* name;
+        Src source;
+        const AnimationCurve& vol;
+        const AnimationCurve& pitch;
+        float pedal;  // share of the curve volume the layer plays
+        AudioClipPtr CarSoundDataAssets::*clip;
+        int priority;
+    } layers[] = {
+        {"idle", &LayeredEngineSound::engineIdle, c.idleVolCurve, c.idlePitchCurve, 1, &CarSoundDataAssets::idleClip, 175},
+        {"low on", &LayeredEngineSound::lowOn, c.lowVolCurve, c.lowPitchCurve, 1, &CarSoundDataAssets::lowOnClip, 180},
+        {"low off", &LayeredEngineSound::lowOff, c.lowVolCurve, c.lowPitchCurve, off, &CarSoundDataAssets::lowOffClip, 180},
+        {"med on", &LayeredEngineSound::medOn, c.medVolCurve, c.medPitchCurve, 1, &CarSoundDataAssets::medOnClip, 185},
+        {"med off", &LayeredEngineSound::medOff, c.medVolCurve, c.medPitchCurve, off, &CarSoundDataAssets::medOffClip, 185},
+        {"high on", &LayeredEngineSound::highOn, c.highVolCurve, c.highPitchCurve, 1, &CarSoundDataAssets::highOnClip, 190},
+        {"high off", &LayeredEngineSound::highOff, c.highVolCurve, c.highPitchCurve, off, &CarSoundDataAssets::highOffClip, 190},
+    };
+    for (float r : {0.1f, 0.2f, 0.45f, 0.6f, 0.78f, 0.9f}) {
+        Drive(s, r);
+        EXPECT_FLOAT_EQ(s->clipsValue, r);
+        for (const Layer& l : layers) {
+            SCOPED_TRACE(testing::Message() << l.name << " at ratio " << r);
+            AudioSource* src = (s->*l.source).get();
+            float volume = l.vol.Evaluate(r) * m * l.pedal;
+            ASSERT_EQ(src != nullptr, volume >= 0.01f);
+            if (!src) continue;
+            EXPECT_FLOAT_EQ(src->volume(), volume);
+            EXPECT_FLOAT_EQ(src->pitch(), l.pitch.Evaluate(r));
+            EXPECT_EQ(src->priority(), l.priority);
+            EXPECT_EQ(src->clip(), c.exterior.*l.clip);
+            EXPECT_TRUE(src->isPlaying());
+        }
+    }
+    // A pressed pedal silences the off-throttle layers and leaves the on ones alone.
+    s->gasPedalValue = 1;
+    Drive(s, 0.6f);
+    EXPECT_FALSE(s->medOff);
+    ASSERT_TRUE(s->medOn);
+    EXPECT_FLOAT_EQ(s->medOn->volume(), c.medVolCurve.Evaluate(0.6f) * m);
+}
+
+TEST_F(LayeredEngineSoundTest, AtTheLimiterOnlyTheFullSoundsOnThrottleHighLayerStepsBack) {
+    auto* s = Make<LayeredEngineSound>();
+    s->gasPedalValueSetting = LayeredEngineSound::GasPedalValue::NotSimulated;
+    s->gasPedalValue = 0.5f;
+    Drive(s, 1.0f, 2);
+    ASSERT_TRUE(s->maxRPM && s->highOn && s->highOff);
+    const float high = config->highVolCurve.Evaluate(1);
+    EXPECT_FLOAT_EQ(s->maxRPM->volume(), config->maxRPMVolCurve.Evaluate(1));
+    EXPECT_FLOAT_EQ(s->highOn->volume(), high / 3.3f);
+    EXPECT_FLOAT_EQ(s->highOff->volume(), high * 0.5f);
+    // The rival's factor keeps the limiter under 0.95, so its high layer stays whole.
+    s->scaleVolume = 0.6f;
+    Drive(s, 1.0f, 2);
+    EXPECT_FLOAT_EQ(s->highOn->volume(), high * 0.6f);
+}
+
+TEST_F(LayeredEngineSoundTest, TheReverbZoneRidesOnTheCarWhileTheCameraIsNear) {
+    auto* s = Make<LayeredEngineSound>();
+    s->reverbZoneSetting = AudioReverbPreset::City;
+    engine().RunFrames(2);  // a new setting is applied in the physics step
+    AudioReverbZone* zone = car->GetComponent<AudioReverbZone>();
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->reverbPreset, AudioReverbPreset::City);
+    EXPECT_EQ(s->reverbZoneControll, AudioReverbPreset::City);
+
+    car->transform()->SetPosition({0, 0, 80});
+    engine().RunFrames(2);
+    Drive(s, 0.46f);
+    EXPECT_EQ(car->GetComponent<AudioReverbZone>(), nullptr);
+
+    car->transform()->SetPosition({0, 0, 20});
+    engine().RunFrames(2);
+    Drive(s, 0.46f);
+    zone = car->GetComponent<AudioReverbZone>();
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->reverbPreset, AudioReverbPreset::City);
+
+    s->reverbZoneSetting = AudioReverbPreset::Off;
+    engine().RunFrames(2);
+    EXPECT_EQ(car->GetComponent<AudioReverbZone>(), nullptr);
+}
+
 // ---- the full sound's gas pedal ------------------------------------------------------------
 
 TEST_F(LayeredEngineSoundTest, ThePedalEasesAndTheOffThrottleLayersFillIn) {

@@ -3,7 +3,9 @@
 #include "VehicleAudioTestWorld.h"
 
 #include "engine/core/Log.h"
+#include "vehicle/audio/InputReceiveManager.h"
 #include "vehicle/audio/SoundFX.h"
+#include "vehicle/audio/SoundServices.h"
 
 #include <filesystem>
 
@@ -153,6 +155,29 @@ TEST_F(SoundManagerTest, EffectsPlayFlatWithTheirDistanceAndTheNitroPickupIsSile
 
     fx->collectNitroSnd(Vector3(0.0f), 20);
     EXPECT_EQ(CountNamed("TempAudio - sfx_nitro_pick"), 0u);
+}
+
+TEST_F(SoundManagerTest, TheMainScenesSoundServicesStartWithTheGeneratedClips) {
+    auto* music = GameObject::Create("MusicManager")->AddComponent<MusicManager>();
+    SoundServices::Build(music);
+    engine().RunFrames(1);
+
+    ASSERT_NE(SoundManager::instance(), nullptr);
+    EXPECT_EQ(SoundManager::soundObjList.size(), 10u);
+    EXPECT_TRUE(SoundManager::allSounds.count("sfx_click") && SoundManager::allSounds.count("eng_v8_high_on"));
+    SoundFX* fx = SoundFX::Instance();
+    ASSERT_NE(fx, nullptr);
+    for (const AudioClipPtr& clip : {fx->winSound, fx->crashSndFx, fx->startSndFx, fx->click, fx->vibrate})
+        EXPECT_TRUE(clip);
+    InputReceiveManager* clicks = InputReceiveManager::Instance();
+    ASSERT_NE(clicks, nullptr);
+    EXPECT_FLOAT_EQ(clicks->clickTime, fx->click->length());
+    // The garage music starts fading in.
+    ASSERT_TRUE(MusicManager::currrentClip);
+    EXPECT_EQ(MusicManager::currrentClip->name(), "music_main");
+    EXPECT_TRUE(MusicManager::IsPlaying());
+    engine().RunSeconds(2);
+    EXPECT_NEAR(music->audioSource->volume(), MusicManager::volume, 1e-4f);
 }
 
 class SoundManagerLoopback : public SoundManagerTest {

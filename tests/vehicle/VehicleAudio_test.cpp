@@ -8,6 +8,9 @@
 #include "race/core/GameController.h"
 #include "race/core/GameRaceController.h"
 #include "scenes/CarDemoScene.h"
+#include "scenes/RaceSceneTemplates.h"
+#include "vehicle/audio/LayeredEngineSound.h"
+#include "vehicle/car/VehiclePropManager.h"
 #include "vehicle/audio/CarAudioKit.h"
 #include "vehicle/audio/EngineSoundBridge.h"
 #include "vehicle/audio/LayeredEngineSound_mobile.h"
@@ -294,6 +297,69 @@ TEST_F(VehicleAudioTest, ALandingBumpsTheWheels) {
     car.body->SetVelocity({0, 0, 0});
     Run(1);
     EXPECT_EQ(OneShots(bump), 0u);
+}
+
+TEST(CarAudioKitVoices, ACarIsKnownByItsNameOrEitherOfItsRaceTemplates) {
+    using Voice = KRT::CarAudioKit::Voice;
+    for (const char* name : {"Phantom", "Car_Phantom_Race", "Car_Phantom_AI"}) {
+        SCOPED_TRACE(name);
+        Voice v = KRT::CarAudioKit::VoiceFor(name);
+        EXPECT_EQ(v.profile, "v8");
+        EXPECT_TRUE(v.fullSynth && v.shake);
+        EXPECT_EQ(v.reverb, AudioReverbPreset::City);
+    }
+    for (const char* name : {"Car_Nobody_Race", "Car_Phantom", "Phantom_Race", ""}) {
+        SCOPED_TRACE(name);
+        Voice v = KRT::CarAudioKit::VoiceFor(name);
+        EXPECT_EQ(v.profile, "i4");
+        EXPECT_FALSE(v.fullSynth);
+        EXPECT_EQ(v.reverb, AudioReverbPreset::Off);
+    }
+}
+
+class RaceCarSoundTest : public SoundTest {};
+
+TEST_F(RaceCarSoundTest, RaceCarTemplatesCarryTheirVoiceAndTheHubReachesIt) {
+    RaceSceneTemplates::RegisterRaceTemplates();
+    struct Case {
+        const char* templateName;
+        bool full;
+    } cases[] = {{"Car_Phantom_Race", true}, {"Car_Sparrow_AI", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.templateName);
+        GameObject* car = engine::Instantiate(c.templateName);
+        ASSERT_NE(car, nullptr);
+        auto* hub = car->GetComponent<VehiclePropManager>();
+        auto* audio = car->GetComponent<VehicleAudio>();
+        ASSERT_TRUE(hub && audio);
+        EXPECT_EQ(hub->vehicleAudio.get(), audio);
+        hub->vehicleAudio = nullptr;
+        hub->LoadPop();
+        EXPECT_EQ(hub->vehicleAudio.get(), audio);
+
+        auto* synth = car->GetComponent<LayeredSoundBase>();
+        ASSERT_NE(synth, nullptr);
+        EXPECT_EQ(car->GetComponent<LayeredEngineSound>() != nullptr, c.full);
+        EXPECT_TRUE(synth->enableReverseGear);
+        ASSERT_TRUE(synth->soundsConfig);
+        EXPECT_TRUE(synth->soundsConfig->exterior.medOnClip && synth->soundsConfig->interior.medOnClip);
+        EXPECT_EQ(audio->layeredEngineSound_Mobile.get(), synth);
+        for (AudioSource* s : {audio->wheels.skidAudioSource.get(), audio->wind.windAudioSource.get(),
+                               audio->drags.hardDragAudioSource.get(), audio->drags.softDragAudioSource.get()}) {
+            ASSERT_NE(s, nullptr);
+            EXPECT_TRUE(s->clip() && s->loop());
+            EXPECT_FALSE(s->isPlaying());  // no race runs
+        }
+        EXPECT_TRUE(audio->impacts.hardImpactAudioClip && audio->impacts.softImpactAudioClip &&
+                    audio->wheels.bumpAudioClip && audio->drags.scratchAudioClip);
+
+        // The race start's call: the bridge finds the car's driver (the rival's own
+        // driver on the rival) for the shift tilt.
+        car->GetComponent<KRT::VehicleController>()->maxSpeedForward = 40;
+        audio->InitForEngine(1);
+        EXPECT_EQ(audio->soundBridge->vehicleInput.get(), car->GetComponent<KRT::VehicleStandardInput>());
+        EXPECT_NE(audio->soundBridge->vehicleInput.get(), nullptr);
+    }
 }
 
 class VehicleAudioLoopback : public VehicleAudioTest {

@@ -28,13 +28,66 @@ engine::AudioSource* LoopSource(engine::GameObject* car, const char* name, const
 
 engine::AudioClipPtr Clip(const char* name) { return engine::AudioClip::Load(std::string("Sounds/") + name); }
 
+struct CarVoice {
+    std::string_view car;
+    CarAudioKit::Voice voice;
+};
+constexpr CarVoice kVoices[] = {
+    {"Sparrow", {"i4"}},
+    {"Marlin", {"i4"}},
+    {"Cinder", {"i4"}},
+    {"Nomad", {"v6"}},
+    {"Aurora", {"v6"}},
+    {"Bolt", {"v6"}},
+    {"Zephyr", {"v6"}},
+    {"Tempest", {"v6", true}},
+    {"Halcyon", {"v6", true}},
+    {"Vortex", {"v8", true}},
+    {"Onyx", {"v8", true}},
+    {"Phantom", {"v8", true, true, engine::AudioReverbPreset::City}},
+};
+
+// "Car_<name>_Race" and "Car_<name>_AI" name the car <name>; anything else is a car name.
+std::string_view CarName(std::string_view name) {
+    constexpr std::string_view prefix = "Car_";
+    if (!name.starts_with(prefix)) return name;
+    for (std::string_view suffix : {std::string_view("_Race"), std::string_view("_AI")})
+        if (name.size() > prefix.size() + suffix.size() && name.ends_with(suffix))
+            return name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return name;
+}
+
 } // namespace
 
+CarAudioKit::Voice CarAudioKit::VoiceFor(std::string_view carOrTemplateName) {
+    const std::string_view car = CarName(carOrTemplateName);
+    for (const CarVoice& v : kVoices)
+        if (v.car == car) return v.voice;
+    return Voice{};
+}
+
 CarAudioKit CarAudioKit::Build(engine::GameObject* car, std::string_view profile, bool fullSynth) {
+    Voice voice;
+    voice.profile = profile;
+    voice.fullSynth = fullSynth;
+    return Build(car, voice);
+}
+
+CarAudioKit CarAudioKit::Build(engine::GameObject* car, const Voice& voice) {
     CarAudioKit kit;
-    LayeredSoundBase* synth = fullSynth ? static_cast<LayeredSoundBase*>(car->AddComponent<LayeredEngineSound>())
-                                        : car->AddComponent<LayeredEngineSound_mobile>();
-    synth->soundsConfig = LayeredSoundConfig::ForProfile(profile);
+    LayeredSoundBase* synth = nullptr;
+    if (voice.fullSynth) {
+        auto* full = car->AddComponent<LayeredEngineSound>();
+        full->engineShakeSetting =
+            voice.shake ? LayeredEngineSound::EngineShake::Random : LayeredEngineSound::EngineShake::Off;
+        full->reverbZoneSetting = voice.reverb;
+        synth = full;
+    } else {
+        synth = car->AddComponent<LayeredEngineSound_mobile>();
+    }
+    synth->soundsConfig = LayeredSoundConfig::ForProfile(voice.profile);
+    // Every car can back up, so each carries the reverse whine.
+    synth->enableReverseGear = true;
     kit.synth = synth;
 
     kit.bridge = car->AddComponent<EngineSoundBridge>();

@@ -74,11 +74,14 @@ void LayeredEngineSound::FixedUpdate() {
         return;
     }
     bool near = distance <= maxDistance;
+    // The far-camera clean-up took the reverb zone along with the layers; it comes back
+    // with them.
+    const bool cameBack = near && !isCameraNear && alreadyDestroyed;
     if (near && !isCameraNear) alreadyDestroyed = false;
     isCameraNear = near;
     if (!enableReverseGear && destroyAudioSources) DropLayer(reversing);
     if (!useRPMLimit) DropLayer(maxRPM);
-    if (reverbZoneSetting != reverbZoneControll) ApplyReverbZone();
+    if (reverbZoneSetting != reverbZoneControll || cameBack) ApplyReverbZone();
 }
 
 void LayeredEngineSound::OnDisable() {

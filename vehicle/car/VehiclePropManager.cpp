@@ -1,6 +1,7 @@
 #include "vehicle/car/VehiclePropManager.h"
 
 #include "engine/physics/Rigidbody.h"
+#include "vehicle/audio/VehicleAudio.h"
 #include "vehicle/car/VehicleCustomEffect.h"
 #include "vehicle/car/VehicleNitro.h"
 #include "vehicle/physics/RigidbodyPause.h"
@@ -12,6 +13,7 @@ void VehiclePropManager::LoadPop() {
     if (!rigidbodyPause) rigidbodyPause = GetComponent<KRT::RigidbodyPause>();
     if (!m_rigidbody) m_rigidbody = GetComponent<engine::Rigidbody>();
     if (!vehicleNitro) vehicleNitro = GetComponent<VehicleNitro>();
+    if (!vehicleAudio) vehicleAudio = GetComponent<KRT::VehicleAudio>();
     if (!vehicleCustomEffect) vehicleCustomEffect = GetComponent<VehicleCustomEffect>();
     if (!vehicleStandardInput) vehicleStandardInput = GetComponent<KRT::VehicleStandardInput>();
 }

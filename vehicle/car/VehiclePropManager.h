@@ -12,6 +12,7 @@ class Rigidbody;
 }
 namespace KRT {
 class RigidbodyPause;
+class VehicleAudio;
 class VehicleController;
 class VehicleStandardInput;
 } // namespace KRT
@@ -25,6 +26,7 @@ public:
     engine::Ref<KRT::RigidbodyPause> rigidbodyPause;
     engine::Ref<engine::Rigidbody> m_rigidbody;
     engine::Ref<VehicleNitro> vehicleNitro;
+    engine::Ref<KRT::VehicleAudio> vehicleAudio;
     engine::Ref<VehicleCustomEffect> vehicleCustomEffect;
     engine::Ref<KRT::VehicleStandardInput> vehicleStandardInput;
     engine::Ref<VehicleVisualStats> vehicleVisualStats;
