@@ -15,6 +15,7 @@
 #include "race/core/SelectControl.h"
 #include "race/core/UIIngameController.h"
 #include "race/world/AIController.h"
+#include "race/world/AIManager.h"
 #include "race/world/RoadSpawn.h"
 #include "vehicle/physics/InputManager.h"
 #include "vehicle/physics/VehicleController.h"
@@ -100,7 +101,14 @@ void RaceAutopilot::Drive(GameRaceController* race) {
     // The free road ahead in each lane, and whether a car is alongside.
     std::vector<float> freeAhead(static_cast<size_t>(lanes), std::numeric_limits<float>::infinity());
     std::vector<bool> alongside(static_cast<size_t>(lanes), false);
-    for (AIController* bot : engine::FindObjectsOfType<AIController>()) {
+    // The traffic registry holds every car on the road; a scene-wide search each frame
+    // would cost more than the rest of the driver.
+    std::vector<AIController*> bots;
+    if (AIManager* traffic = AIManager::Instance())
+        for (auto& [laneIndex, list] : traffic->aiControllers)
+            for (auto& ref : list)
+                if (AIController* bot = ref.get()) bots.push_back(bot);
+    for (AIController* bot : bots) {
         if (bot->aiTrigger) continue;
         Vector3 b = bot->transform()->position();
         size_t lane = static_cast<size_t>(LaneOf(b.x, laneWidth, lanes));
