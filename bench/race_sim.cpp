@@ -41,9 +41,10 @@ bool StartRace(engine::Engine& engine) {
     for (int i = 0; i < 120 && !load.IsDone(); ++i) engine.RunFrame(kFrame);
     if (!services.data->isLoaded) return false;
     services.data->levelResultDatas->totalMissionPlay = 1;
-    // Level 1's traffic pattern over a road long enough for the whole timed stretch.
+    // Level 1's traffic pattern over a road the car cannot finish in the timed stretch,
+    // so the whole of it is live racing (12 km at 10 m a row).
     LevelData& level = services.data->levelDatas[0];
-    level.length = 600;
+    level.length = 1200;
     level.maxTime = static_cast<int>(kRaceSeconds) + 30;
     services.data->_gameData.nitroCollected = 20;
     std::string scene = RaceSceneLauncher::PrepareRace(services, {ModeOption::Mission, 1});
@@ -65,7 +66,7 @@ void BM_MissionRace90s(benchmark::State& state) {
     engine::Application::SetPersistentDataPath(dir);
     engine::Resources::SetRoots({fs::path(TURBOLANE_SOURCE_DIR) / "resources"});
     engine::Log::SetLevel(engine::LogLevel::Warning);
-    float distance = 0;
+    float distance = 0, clock = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<engine::Engine>();
@@ -77,12 +78,15 @@ void BM_MissionRace90s(benchmark::State& state) {
         for (float t = 0; t < kRaceSeconds; t += kFrame) engine->RunFrame(kFrame);
         state.PauseTiming();
         distance = Race() ? Race()->distance() : 0;
+        clock = Race() ? Race()->raceTime() : 0;
         engine.reset();
         state.ResumeTiming();
     }
     state.counters["realtime"] = benchmark::Counter(kRaceSeconds * static_cast<double>(state.iterations()),
                                                     benchmark::Counter::kIsRate);
     state.counters["metres"] = distance;
+    // Seconds of race clock at the end: below 90 the race stopped early (a crash or the end).
+    state.counters["race_clock"] = clock;
     engine::PlayerPrefs::Reset();
     fs::remove_all(dir);
 }

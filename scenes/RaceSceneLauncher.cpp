@@ -87,8 +87,10 @@ bool ParseRace(std::string_view text, RaceRequest& out, std::string& error) {
     else if (mode == "endless") out.mode = ModeOption::Endless;
     else if (mode == "special") out.mode = ModeOption::Special;
     else if (mode == "challenge") out.mode = ModeOption::Challenge;
+    else if (mode == "event") out.mode = ModeOption::Event;
+    else if (mode == "dual") out.mode = ModeOption::Dual;
     else {
-        error = "the mode must be mission, endless, special or challenge, got '" + std::string(mode) + "'";
+        error = "the mode must be mission, endless, special, challenge, event or dual, got '" + std::string(mode) + "'";
         return false;
     }
     return true;
@@ -100,6 +102,7 @@ Services BuildServices(bool loadSounds) {
     auto* rivalLevel = Service<AIGameLevel>("AIGameLevel");
     Catalogue authored;
     if (authored.Load()) rivalLevel->aiDiffRandomList = authored.aiDiffRandomList;
+    rivalLevel->UseAuthoredCurves();
     s.data = Service<DataManager>("DataManager");
     auto* curved = Service<CurvedWorld>("CurvedWorld");
     Service<AudioListenerTarget>("AudioListenerTarget");
@@ -124,7 +127,6 @@ Services BuildServices(bool loadSounds) {
     s.game->SetEnabled(false);
     s.game->dataManager = s.data;
     s.game->curvedWorld = curved;
-    s.game->aiFakeInfor.aiPlayerName = "Player123";
     return s;
 }
 
@@ -138,8 +140,16 @@ std::string PrepareRace(const Services& services, const RaceRequest& request) {
         case ModeOption::Mission: data.currentLevel = request.level; break;
         case ModeOption::Special: data.currentLevel = 5 * request.level; break;
         case ModeOption::Challenge: data.currentLevelChallenge = request.level; break;
+        case ModeOption::Event:
+            data.currentLevelEvent = request.level;
+            dm->_currentLevelEventIndex = request.level;
+            break;
+        case ModeOption::Dual: data.currentLevelDual = request.level; break;
         default: break;
         }
+        // The rival's car, as the race flow picks it when it loads such a race.
+        if (mode == ModeOption::Dual) dm->PickNewCarAiModel();
+        else if (mode == ModeOption::Event) dm->PickNewCarAiModelForEvent();
         if (mode == ModeOption::Mission || mode == ModeOption::Special) {
             dm->levelResultDatas->totalMissionPlay += 1;
             mode = data.currentLevel % 5 == 0 ? ModeOption::Special : ModeOption::Mission;
@@ -150,6 +160,7 @@ std::string PrepareRace(const Services& services, const RaceRequest& request) {
         gm->currentTheme = ThemeOption::Day;
         gm->isOneWay = false;
         gm->_isOnRace = true;
+        if (mode == ModeOption::Event || mode == ModeOption::Dual) gm->PickNewFakePlayer();
     }
     return mode == ModeOption::Event ? "event_day" : "city_day";
 }

@@ -4,7 +4,8 @@
 // scene (data hub, app flow, HUD, rival tuning, sounds, listener, curved world) made as
 // persistent objects, the data loaded, the mode and level set as the race flow sets them
 // when it loads a race (a Mission race counts as started; every fifth Mission level is
-// Special), and the race scene loaded. The app flow is there for its fields and its
+// Special; Event and Dual pick the rival's car and the fake opponent), and the race
+// scene loaded. The app flow is there for its fields and its
 // result handlers only: its start-up does not run. Main thread only.
 #include <string>
 #include <string_view>
@@ -20,10 +21,11 @@ namespace RaceSceneLauncher {
 
 struct RaceRequest {
     ModeOption mode = ModeOption::Mission;
-    int level = 1;  // Mission and Challenge level; special:N is Mission level 5N
+    int level = 1;  // Mission, Challenge, Event or Dual level; special:N is Mission level 5N
 };
 
-// "mission:3", "endless:1", "special:2", "challenge:4"; false with the reason.
+// "mission:3", "endless:1", "special:2", "challenge:4", "event:2", "dual:5"; false with
+// the reason.
 bool ParseRace(std::string_view text, RaceRequest& out, std::string& error);
 
 struct Services {

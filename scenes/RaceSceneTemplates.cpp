@@ -28,6 +28,7 @@
 #include "race/world/AIManager.h"
 #include "race/world/AISpawn.h"
 #include "race/world/AIVehicleInput.h"
+#include "scenes/RivalParts.h"
 #include "race/world/FinishTrigger.h"
 #include "race/world/HitCheckForBot.h"
 #include "race/world/RoadStats.h"
@@ -35,7 +36,6 @@
 #include "scenes/TemplateNames.h"
 #include "vehicle/audio/CarAudioKit.h"
 #include "vehicle/audio/VehicleAudio.h"
-#include "vehicle/car/CarDressing.h"
 #include "vehicle/car/VehicleCustomEffect.h"
 #include "vehicle/car/VehiclePropManager.h"
 #include "vehicle/car/VehicleVisualStats.h"
@@ -268,15 +268,16 @@ GameObject* BuildRaceCar(std::string_view templateName, bool rival, Transform* p
     KRT::VehicleStandardInput* driver = car.driver;
     if (rival) {
         DestroyImmediate(driver);
-        driver = root->AddComponent<AIVehicleInput>();
+        auto* rivalDriver = root->AddComponent<AIVehicleInput>();
+        RivalParts::Fit(root, rivalDriver, 0.5f * shape.length);
+        driver = rivalDriver;
     }
     driver->meshTranform = look.root->transform();
-    root->AddComponent<CarGaraManager>()->Wire(look, shape.wheelRadius);
+    root->AddComponent<CarGaraManager>();
     root->AddComponent<VehicleCustomEffect>();
     auto* visual = root->AddComponent<VehicleVisualStats>();
     visual->body = look.root;
     car.hub->vehicleVisualStats = visual;
-    CarDressing::Dress(root, look.root->transform(), shape);
     // Engine voice, skid, wind, drags, bumps and impacts; silent until the race runs.
     car.hub->vehicleAudio = KRT::CarAudioKit::ForRaceCar(root, templateName).audio;
     return root;

@@ -54,10 +54,7 @@ void VirtualCamera::UpdateCameraState(float dt) {
     float k = damped && !snap ? Approach(followDamping, dt) : 1.0f;
     raw_.position = raw_.position + (wanted - raw_.position) * k;
 
-    Transform* f = aimWithFollowRotation ? Follow() : nullptr;
-    if (f) {
-        raw_.rotation = f->rotation();
-    } else if (Transform* l = LookAt()) {
+    if (Transform* l = LookAt()) {
         Vector3 target = l->position();
         if (composer_) {
             target = l->TransformPoint(composer_->trackedObjectOffset);

@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 
 void AIGameLevel::Awake() {
-    if (!instance) instance = this;
+    if (instance && instance.get() != this) {
+        engine::Log::Warning("[AIGameLevel] a second rival tuning object; the first one stays in use");
+        return;
+    }
+    instance = this;
+    if (!transform()->parent()) engine::DontDestroyOnLoad(gameObject());
     if (aiDiffRandomList.size() > 32)
         engine::Log::Warning("[AIGameLevel] " + std::to_string(aiDiffRandomList.size()) +
                              " speed bonuses; only the first 32 keep their draw flag across runs");
@@ -42,3 +49,12 @@ float AIGameLevel::GetScaleValueRealTime(float process, float curvedIndex) {
 float AIGameLevel::GetDualAiSpeedBase() { return instance ? instance->dualAiSpeedBase : 70.0f; }
 
 float AIGameLevel::GetDualAiWinstreakAdd() { return instance ? instance->dualAiWinstreakAdd : 10.0f; }
+
+void AIGameLevel::UseAuthoredCurves() {
+    using engine::AnimationCurve;
+    realTimeCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.05f);
+    realTimeCurve1 = AnimationCurve({{0.0f, 1.0f, 0.0f, 0.0f}, {0.5f, 0.92f, 0.0f, 0.0f}, {1.0f, 1.08f, 0.0f, 0.0f}});
+    realTimeCurve2 = AnimationCurve::EaseInOut(0.0f, 0.9f, 1.0f, 1.1f);
+    minCurveValue = 0.85f;
+    maxCurveValue = 1.15f;
+}

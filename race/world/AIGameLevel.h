@@ -1,8 +1,9 @@
 #pragma once
-// The rival's difficulty data, one instance in the main scene: the bag of random speed
-// bonuses that the data hub draws from without repetition (whose size sizes the two
-// draw-flag lists of the save), the rival's speed curves over the race progress and the
-// Dual speed settings the race reads when it spawns the rival. Main thread.
+// The rival's difficulty data, one instance that outlives every scene swap: the bag of
+// random speed bonuses that the data hub draws from without repetition (whose size sizes
+// the two draw-flag lists of the save), the rival's speed curves over the race progress
+// and the Dual speed settings the race reads when it spawns the rival. The first instance
+// is the one the static reads use; a later one is left out of them. Main thread.
 #include <vector>
 
 #include "engine/core/AnimationCurve.h"
@@ -25,6 +26,11 @@ public:
     float dualAiSpeedBase = 70;     // percent of the player's top speed
 
     void Awake() override;
+
+    // The game's authored progress curves and their bounds (scene data of the main
+    // scene): one steady pace gaining a little toward the line, one that sags in the
+    // middle and finishes strong, one that starts slow and comes back late.
+    void UseAuthoredCurves();
 
     // Size of the bag; 0 without an instance.
     static int AiDiffRandomListCount();

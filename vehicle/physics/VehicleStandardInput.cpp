@@ -111,10 +111,14 @@ void VehicleStandardInput::FixedUpdateDefault() {
     tempthrottleInput = d.tempthrottleInput;
     tempSteerInput = d.tempSteerInput;
 
-    float heading = DriverInputModel::HeadingError(transform()->rotation());
-    if (DriverInputModel::AssistSteer(heading, cosValue, tempSteerInput, dt)) CorrectHeading(heading, dt);
+    HeadingAssist(dt);
     tempSteerInput = Mathf::Clamp(tempSteerInput, -1.0f, 1.0f);
     SetTargeInput();
+}
+
+void VehicleStandardInput::HeadingAssist(float dt) {
+    float heading = DriverInputModel::HeadingError(transform()->rotation());
+    if (DriverInputModel::AssistSteer(heading, cosValue, tempSteerInput, dt)) CorrectHeading(heading, dt);
 }
 
 void VehicleStandardInput::CorrectHeading(float d, float dt) {
@@ -180,20 +184,14 @@ void VehicleStandardInput::Update() {
 }
 
 void VehicleStandardInput::CheckStuck() {
-    engine::Transform* t = transform();
-    if (isStuck) {
-        timeCountRevert += engine::Time::deltaTime();
-        if (timeCountRevert > timeStuckMax) {
-            t->SetRotation(Quat::Identity());
-            isStuck = false;
-        }
-    }
-    if (Mathf::Abs(DriverInputModel::SignedYaw(t->rotation())) > 75.0f) {
-        isStuck = true;
-    } else {
-        isStuck = false;
-        timeCountRevert = 0.0f;
-    }
+    CountStuck([this] { return Mathf::Abs(DriverInputModel::SignedYaw(transform()->rotation())) > 75.0f; });
+}
+
+bool VehicleStandardInput::AdvanceStuckTimer() {
+    timeCountRevert += engine::Time::deltaTime();
+    if (timeCountRevert <= timeStuckMax) return false;
+    transform()->SetRotation(Quat::Identity());
+    return true;
 }
 
 // Without a data hub the car drives as a first run would: steering buttons, gas button on.

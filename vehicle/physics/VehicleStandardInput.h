@@ -86,6 +86,23 @@ public:
 protected:
     // Turns the body and bends its velocity toward +z by the heading error d.
     void CorrectHeading(float d, float dt);
+    // The heading assist on tempSteerInput (the player's and the rival's): the steer rules
+    // and, when they call for it, the body's correction.
+    void HeadingAssist(float dt);
+    // One frame of the stuck timer: after timeStuckMax seconds stuck the car is set
+    // upright; then `stuckNow()` (read after that reset) restarts or clears the count.
+    template <typename StuckTest>
+    void CountStuck(StuckTest stuckNow) {
+        if (isStuck && AdvanceStuckTimer()) isStuck = false;
+        if (stuckNow()) {
+            isStuck = true;
+        } else {
+            isStuck = false;
+            timeCountRevert = 0.0f;
+        }
+    }
+    // Counts the frame; true (and the car set upright) once it has been stuck too long.
+    bool AdvanceStuckTimer();
     void FinishCoast(float dt);
     void AutoPilot(float dt);
     // The player's choices in the data hub.
