@@ -233,4 +233,49 @@ TEST_F(VehicleAudioRaceLoopback, TheEngineHeardFromTheRaceCameraRisesWithThrottl
     EXPECT_LT(windows.back().heard, 0.8 * flatOut.heard);
 }
 
+TEST_F(VehicleAudioRaceLoopback, BrakingAndHittingTheBarrierAreHeardFromTheRaceCamera) {
+    if (audio_->output() != engine::AudioOutput::Loopback) GTEST_SKIP() << "OpenAL Soft has no loopback device here";
+    ASSERT_NO_FATAL_FAILURE(StartLive(ModeOption::Mission, 1));
+    VehicleAudio& va = PlayerAudio();
+    auto level = [&](float seconds) {
+        audio_->SetCapture(true);
+        audio_->TakeCapture();
+        Run(seconds);
+        return audiotest::Rms(audio_->TakeCapture());
+    };
+    // Mutes the car's loops but `keep`; the one-shots (copies of the car's one-shot
+    // player) stay heard.
+    auto hearOnly = [&](engine::AudioSource* keep) {
+        for (engine::AudioSource* s : car().GetComponentsInChildren<engine::AudioSource>())
+            if (s->gameObject() != car().gameObject() && s != va.audioClipTemplate.get()) s->SetMute(s != keep);
+    };
+    Gas(1);
+    Run(6);
+    hearOnly(nullptr);
+    const double engineLevel = level(0.5f);
+    Synth(va).scaleVolume = 0;  // from here on only the car's other sounds
+    Run(0.1f);
+
+    hearOnly(va.wheels.skidAudioSource.get());
+    Gas(0);
+    hud().inputManager->SetBrakeMobile(1);
+    const double skid = level(0.5f);
+
+    // Full lock into the barrier on the right.
+    hearOnly(nullptr);
+    hud().inputManager->SetBrakeMobile(0);
+    Gas(1);
+    hud().inputManager->SetSteerMobile(1);
+    int impacts = 0;
+    car().onImpact.Add([&] { ++impacts; });
+    double loudest = 0;
+    for (int i = 0; i < 20; ++i) loudest = std::max(loudest, level(0.25f));
+    std::printf("  engine %.4f  skid %.4f  loudest crash window %.4f  (%d impacts)\n", engineLevel, skid, loudest,
+                impacts);
+    EXPECT_GT(engineLevel, 0.05);
+    EXPECT_GT(skid, 0.3 * engineLevel);
+    ASSERT_GT(impacts, 0) << "the car never reached the barrier";
+    EXPECT_GT(loudest, 0.3 * engineLevel);
+}
+
 } // namespace

@@ -88,11 +88,12 @@ protected:
         return {va().engine.audioSource.get(), va().wheels.skidAudioSource.get(), va().wind.windAudioSource.get(),
                 va().drags.hardDragAudioSource.get(), va().drags.softDragAudioSource.get()};
     }
-    // The one-shot players alive under the car, by clip.
+    // The one-shot players alive under the car, by clip (made from nothing or copied
+    // from the car's template).
     size_t OneShots(const AudioClipPtr& clip) {
         size_t n = 0;
         for (AudioSource* s : car.root->GetComponentsInChildren<AudioSource>())
-            if (s->gameObject()->name() == "One shot audio" && !s->gameObject()->IsMarkedForDestroy() &&
+            if (s->gameObject()->name().starts_with("One shot audio") && !s->gameObject()->IsMarkedForDestroy() &&
                 s->clip() == clip)
                 ++n;
         return n;
@@ -216,24 +217,33 @@ TEST_F(VehicleAudioTest, OneShotsPlayOnceAtTheCarFactorAndGoAfterTheirLength) {
     va().InitForEngine(0.6f);
     AudioClipPtr bump = va().wheels.bumpAudioClip;  // 0.15 s
     ASSERT_TRUE(bump);
-    va().PlayOneTime(bump, Vector3(0, 0, 3), 0.009f);
-    va().PlayOneTime(bump, Vector3(0, 0, 3), 1, 0.005f);
-    EXPECT_EQ(OneShots(bump), 0u);
+    ASSERT_TRUE(va().audioClipTemplate);
+    const float templateNear = va().audioClipTemplate->minDistance();
+    for (bool fromTemplate : {true, false}) {
+        SCOPED_TRACE(fromTemplate ? "copies of the car's template" : "made from nothing");
+        if (!fromTemplate) va().audioClipTemplate = nullptr;
+        va().PlayOneTime(bump, Vector3(0, 0, 3), 0.009f);
+        va().PlayOneTime(bump, Vector3(0, 0, 3), 1, 0.005f);
+        EXPECT_EQ(OneShots(bump), 0u);
 
-    va().PlayOneTime(bump, Vector3(1, 0, 3), 0.5f, 0.5f);  // half pitch: lasts 0.3 s
-    ASSERT_EQ(OneShots(bump), 1u);
-    AudioSource* s = nullptr;
-    for (AudioSource* a : car.root->GetComponentsInChildren<AudioSource>())
-        if (a->clip() == bump) s = a;
-    EXPECT_FLOAT_EQ(s->volume(), 0.5f * 0.6f);
-    EXPECT_FLOAT_EQ(s->pitch(), 0.5f);
-    EXPECT_FLOAT_EQ(s->dopplerLevel(), 0);
-    EXPECT_FLOAT_EQ(s->spatialBlend(), 1);
-    EXPECT_NEAR(Vec::Distance(s->transform()->position(), {1, 0, 3}), 0, 1e-5f);
-    Run(0.26f);
-    EXPECT_EQ(OneShots(bump), 1u);
-    Run(0.06f);
-    EXPECT_EQ(OneShots(bump), 0u);
+        va().PlayOneTime(bump, Vector3(1, 0, 3), 0.5f, 0.5f);  // half pitch: lasts 0.3 s
+        ASSERT_EQ(OneShots(bump), 1u);
+        AudioSource* s = nullptr;
+        for (AudioSource* a : car.root->GetComponentsInChildren<AudioSource>())
+            if (a->clip() == bump) s = a;
+        EXPECT_EQ(s->transform()->parent(), car.root->transform());
+        EXPECT_FLOAT_EQ(s->volume(), 0.5f * 0.6f);
+        EXPECT_FLOAT_EQ(s->pitch(), 0.5f);
+        EXPECT_FLOAT_EQ(s->dopplerLevel(), 0);
+        EXPECT_FLOAT_EQ(s->spatialBlend(), 1);
+        EXPECT_FLOAT_EQ(s->minDistance(), fromTemplate ? templateNear : 1);
+        EXPECT_TRUE(s->isPlaying());
+        EXPECT_NEAR(Vec::Distance(s->transform()->position(), {1, 0, 3}), 0, 1e-5f);
+        Run(0.26f);
+        EXPECT_EQ(OneShots(bump), 1u);
+        Run(0.06f);
+        EXPECT_EQ(OneShots(bump), 0u);
+    }
 }
 
 TEST_F(VehicleAudioTest, ACrashPlaysTheImpactOfItsSurface) {

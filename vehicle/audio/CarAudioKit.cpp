@@ -14,14 +14,24 @@ namespace KRT {
 namespace {
 
 constexpr float kHearingDistance = 50;  // m, as far as the engine layers carry
+// m: full loudness this close (the engine layers fade linearly over kHearingDistance).
+// From the chase camera, about 11 m behind, a full skid is then heard at half the
+// engine's level and the wind at top speed at a sixth.
+constexpr float kBodyNear = 7, kWindNear = 3;
 
-engine::AudioSource* LoopSource(engine::GameObject* car, const char* name, const char* clip) {
-    engine::GameObject* go = engine::GameObject::Create(name, car->transform());
+engine::AudioSource* PositionalSource(engine::GameObject* go, float minDistance) {
     auto* s = go->AddComponent<engine::AudioSource>();
     s->playOnAwake = false;
-    s->SetLoop(true);
     s->SetSpatialBlend(1);
+    s->SetMinDistance(minDistance);
     s->SetMaxDistance(kHearingDistance);
+    return s;
+}
+
+engine::AudioSource* LoopSource(engine::GameObject* car, const char* name, const char* clip,
+                                float minDistance = kBodyNear) {
+    engine::AudioSource* s = PositionalSource(engine::GameObject::Create(name, car->transform()), minDistance);
+    s->SetLoop(true);
     s->SetClip(engine::AudioClip::Load(std::string("Sounds/") + clip));
     return s;
 }
@@ -96,9 +106,11 @@ CarAudioKit CarAudioKit::Build(engine::GameObject* car, const Voice& voice) {
     VehicleAudio* a = car->AddComponent<VehicleAudio>();
     a->engine.audioSource = LoopSource(car, "EngineAudio", "silence");
     a->wheels.skidAudioSource = LoopSource(car, "SkidAudio", "car_skid");
-    a->wind.windAudioSource = LoopSource(car, "WindAudio", "car_wind");
+    a->wind.windAudioSource = LoopSource(car, "WindAudio", "car_wind", kWindNear);
     a->drags.hardDragAudioSource = LoopSource(car, "HardDragAudio", "car_drag_hard");
     a->drags.softDragAudioSource = LoopSource(car, "SoftDragAudio", "car_drag_soft");
+    // The one-shots (scratches, bumps, impacts) are copies of this silent player.
+    a->audioClipTemplate = PositionalSource(engine::GameObject::Create("One shot audio", car->transform()), kBodyNear);
     a->drags.scratchAudioClip = Clip("car_scratch");
     a->wheels.bumpAudioClip = Clip("car_bump");
     a->impacts.hardImpactAudioClip = Clip("car_impact_hard");
