@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "race/camera/CameraController.h"
+#include "race/camera/RaceCameraRig.h"
 #include "race/camera/CameraRenderManager.h"
 #include "race/core/GameController.h"
 #include "race/core/GameRaceController.h"
@@ -148,7 +149,7 @@ void Build(const std::string& base, ThemeOption theme) {
     auto* cam = camObject->AddComponent<Camera>();
     cam->fieldOfView = 60.0f;
     cam->farClipPlane = 900.0f;
-    auto* camera = camObject->AddComponent<CameraController>();
+    auto* camera = RaceCameraRig::Build(camObject).controller;
     auto* render = camObject->AddComponent<CameraRenderManager>();
     camObject->transform()->SetPosition(Vector3(-RaceSceneTemplates::kLaneWidth, 3.2f, -58.5f));
 

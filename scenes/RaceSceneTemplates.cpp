@@ -36,6 +36,7 @@
 #include "scenes/TemplateNames.h"
 #include "vehicle/audio/CarAudioKit.h"
 #include "vehicle/audio/VehicleAudio.h"
+#include "vehicle/car/CarDressing.h"
 #include "vehicle/car/VehicleCustomEffect.h"
 #include "vehicle/car/VehiclePropManager.h"
 #include "vehicle/car/VehicleVisualStats.h"
@@ -273,11 +274,12 @@ GameObject* BuildRaceCar(std::string_view templateName, bool rival, Transform* p
         driver = rivalDriver;
     }
     driver->meshTranform = look.root->transform();
-    root->AddComponent<CarGaraManager>();
+    root->AddComponent<CarGaraManager>()->Wire(look, shape.wheelRadius);
     root->AddComponent<VehicleCustomEffect>();
     auto* visual = root->AddComponent<VehicleVisualStats>();
     visual->body = look.root;
     car.hub->vehicleVisualStats = visual;
+    CarDressing::Dress(root, look.root->transform(), shape);
     // Engine voice, skid, wind, drags, bumps and impacts; silent until the race runs.
     car.hub->vehicleAudio = KRT::CarAudioKit::ForRaceCar(root, templateName).audio;
     return root;

@@ -54,7 +54,10 @@ void VirtualCamera::UpdateCameraState(float dt) {
     float k = damped && !snap ? Approach(followDamping, dt) : 1.0f;
     raw_.position = raw_.position + (wanted - raw_.position) * k;
 
-    if (Transform* l = LookAt()) {
+    Transform* f = aimWithFollowRotation ? Follow() : nullptr;
+    if (f) {
+        raw_.rotation = f->rotation();
+    } else if (Transform* l = LookAt()) {
         Vector3 target = l->position();
         if (composer_) {
             target = l->TransformPoint(composer_->trackedObjectOffset);

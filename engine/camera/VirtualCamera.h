@@ -3,7 +3,7 @@
 //  - body: with a tracked dolly, the camera rides its path; else, with a follow target,
 //    it keeps `followOffset` from the target (in world axes, or turned with the target's
 //    heading), damped by `followDamping`; with neither it stays where it is;
-//  - aim: with a look-at target, the composer turns it (without a composer it looks
+//  - aim: with aimWithFollowRotation, the follow target's rotation; else with a look-at target, the composer turns it (without a composer it looks
 //    straight at the target); with none it keeps its rotation;
 //  - noise: a shake added on top, never fed back into the next frame.
 // ForceCameraPosition puts it somewhere at once; the next update goes on from there.
@@ -27,6 +27,9 @@ public:
     Vector3 followOffset{0.0f, 3.0f, -8.0f};  // m from the follow target
     bool offsetInTargetHeading = false;        // turn the offset with the target's yaw
     float followDamping = 0.0f;                // s; 0 keeps the offset exactly
+    // Aim: turn with the follow target instead of looking at anything (a view from
+    // inside a car looks where the car points).
+    bool aimWithFollowRotation = false;
 
     // Stages; each getter is null while the stage is absent.
     CameraComposer* composer() { return composer_ ? &*composer_ : nullptr; }

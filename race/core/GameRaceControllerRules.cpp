@@ -244,7 +244,7 @@ void GameRaceController::CamDestroyAnim(Vector3 _bot) {
 void GameRaceController::CameraSwitcher() {
     CameraController* cam = cameraController.get();
     if (!cam) return;
-    cam->SetCameraState(static_cast<CameraState>((static_cast<int>(cam->currentState) + 1) % 4), true);
+    cam->SetCameraState(static_cast<CameraState>((static_cast<int>(cam->_currentState) + 1) % 4), true);
 }
 
 // ---- crash and revive ------------------------------------------------------------------------------

@@ -83,7 +83,8 @@ TEST_F(TrafficContact, ASideTouchKnocksTheCarAwayAndRecyclesItTwoSecondsLater) {
     Vector3 v = bot->gameObjectsRigidBody->velocity();
     EXPECT_GT(v.y, 2.0f) << "the push took effect after the callback pass";
     EXPECT_GT(bot->transform()->position().x, p.x + 1.3f) << "pushed away from the player's side";
-    Run(2.1f);
+    // The knock-away slow motion holds game time back for about two real seconds first.
+    Run(4.5f);
     EXPECT_FALSE(bot->gameObject()->activeSelf());
     EXPECT_FALSE(bot->gameObjectsRigidBody);
     EXPECT_TRUE(bot->m_collider->isTrigger());
