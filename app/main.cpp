@@ -6,6 +6,7 @@
 #include "engine/render/Screenshot.h"
 #include "scenes/RaceSceneLauncher.h"
 #include "scenes/SceneRegistry.h"
+#include "screens/RaceLoopAutopilot.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
@@ -43,9 +44,17 @@ int main(int argc, char** argv) {
     bool autopilot = false;
     auto* raceOpt = cli.add_option("--race", race, "Play one race: MODE:LEVEL, MODE mission, endless, special or challenge")
                         ->excludes("--scene");
-    cli.add_flag("--autopilot", autopilot, "With --race: the test driver plays it, prints the outcome and quits")
-        ->needs(raceOpt);
+    cli.add_flag("--autopilot", autopilot, "With --race: the test driver plays it, prints the outcome and quits");
+    int races = 0;
+    cli.add_option("--races", races, "With --autopilot: play N Mission races from the garage, then home, and quit")
+        ->check(CLI::PositiveNumber)
+        ->excludes(raceOpt)
+        ->excludes("--scene");
     CLI11_PARSE(cli, argc, argv);
+    if ((races > 0 && !autopilot) || (autopilot && race.empty() && races == 0)) {
+        engine::Log::Error("--autopilot goes with --race or --races, and --races with --autopilot");
+        return 2;
+    }
 
     engine::LogLevel level;
     if (!engine::Log::ParseLevel(logLevel, level)) {
@@ -76,6 +85,9 @@ int main(int argc, char** argv) {
     }
     if (!race.empty()) {
         RaceSceneLauncher::Launch(raceRequest, autopilot);
+    } else if (races > 0) {
+        RaceLoopAutopilot::Launch(races);
+        if (!engine::SceneManager::LoadSceneAsync(0)) return 2;
     } else {
         auto op = scene.empty() ? engine::SceneManager::LoadSceneAsync(0) : SceneRegistry::LoadByName(scene);
         if (!op) return 2;
@@ -88,5 +100,6 @@ int main(int argc, char** argv) {
     if (!screenshot.empty() && !platform.headless() && !engine::Screenshot::WriteLastFrame(screenshot)) rc = 1;
     platform.Shutdown();
     engine::Log::Info("[turbolane] ran " + std::to_string(ran) + " frames");
+    if (races > 0) return rc ? rc : RaceLoopAutopilot::ExitCode();
     return rc ? rc : RaceSceneLauncher::ExitCode();
 }

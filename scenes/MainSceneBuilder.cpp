@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/app/DebugManager.h"
@@ -15,6 +16,7 @@
 #include "garage/pupGarage.h"
 #include "race/camera/CurvedWorld.h"
 #include "race/world/AIGameLevel.h"
+#include "scenes/ScreenBuilders.h"
 #include "scenes/UiFactory.h"
 #include "screens/PupAge.h"
 #include "screens/PupGacha.h"
@@ -54,6 +56,8 @@ T* Screen(Transform* canvas, const char* name, const std::string& title) {
 }
 
 void BuildUi(UIManager* ui) {
+    // Pointer and keyboard events for every canvas of the run.
+    Manager<EventSystem>("EventSystem");
     Canvas* canvas = UiFactory::MakeCanvas("UICanvas", kScreensSortingOrder);
     ui->transform()->SetParent(canvas->transform(), false);
     Transform* c = canvas->transform();
@@ -81,6 +85,10 @@ void BuildUi(UIManager* ui) {
     auto* spin = Screen<PupGacha>(c, "PupGacha", "LUCKY WHEEL");
     UiFactory::MakeButton("Close", spin->transform(), "CLOSE", {420, 130}, {0, -300}, [spin] { spin->OnClose(); });
     ui->spinUI = spin;
+
+    // The race loop's screens and the HUD, then the popups drawn over them.
+    ScreenBuilders::BuildIngame(ui, c);
+    ScreenBuilders::BuildScreens(ui, c);
 
     Canvas* loadingCanvas = UiFactory::MakeCanvas("LoadingCanvas", kLoadingSortingOrder);
     auto* loading = Screen<UILoading>(loadingCanvas->transform(), "UILoading", "TURBOLANE");

@@ -14,9 +14,17 @@ void pupComplete::Fill(const std::string& title, const std::string& line) {
 }
 
 void pupComplete::Pay(int gold, int diamond, bool nextLevel) {
+    pending_ = Payment{gold, diamond, nextLevel, false, false};
+}
+
+void pupComplete::Claim() {
+    if (!pending_) return;
+    Payment p = *pending_;
+    pending_.reset();
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    gm->SaveDataComlete(gold, diamond, nextLevel);
+    if (p.dual) gm->SaveDataComleteDual(p.gold, p.diamond, p.nextLevel, p.crash);
+    else gm->SaveDataComlete(p.gold, p.diamond, p.nextLevel);
     // No reward of its own yet, so a zero payment would not save the level advance.
     if (DataManager* dm = DataManager::Instance()) dm->Save();
 }
@@ -52,14 +60,15 @@ void pupComplete::OnPrepareCompleteDual(bool _canWin, int _level, float distance
     currentMode = ModeOption::Dual;
     Fill(_canWin ? "DUAL COMPLETED!" : "DUAL FAIL!", "Level " + std::to_string(_level) + "   " +
                                                          Helpers::FormatDistance(distance));
-    if (GameManager* gm = GameManager::Instance()) gm->SaveDataComleteDual(0, 0, _canWin, _isCrash);
-    if (DataManager* dm = DataManager::Instance()) dm->Save();
+    pending_ = Payment{0, 0, _canWin, true, _isCrash};
 }
 
 void pupComplete::OnNextClick() {
+    Claim();
     if (GameManager* gm = GameManager::Instance()) gm->OnRestart(false);
 }
 
 void pupComplete::OnHomeClick() {
+    Claim();
     if (GameManager* gm = GameManager::Instance()) gm->LoadCarGarage();
 }

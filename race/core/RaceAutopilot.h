@@ -31,6 +31,11 @@ public:
     engine::Event<const RaceOutcome&> onRaceOver;
     bool raceOver() const { return over_; }
     const RaceOutcome& finalOutcome() const { return final_; }
+    // Ready for the next race of a run: its final hand-off is reported again.
+    void Rearm() {
+        over_ = false;
+        final_ = RaceOutcome{};
+    }
     int targetLane() const { return targetLane_; }
 
     void Update() override;

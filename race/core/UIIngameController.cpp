@@ -465,7 +465,11 @@ void UIIngameController::OnResumeGame() {
 }
 
 Sequence UIIngameController::ResumeSequence() {
+    SetActive(inputPannel, false);
+    SetActive(countDownPannel, true);
     co_await CountDownTexts();
+    SetActive(countDownPannel, false);
+    SetActive(inputPannel, true);
     if (GameRaceController* race = raceController.get()) race->PauseGame(false);
     LoadInGameControler();
 }

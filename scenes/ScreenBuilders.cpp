@@ -1,0 +1,406 @@
+#include "scenes/ScreenBuilders.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "foundation/ui/UIManager.h"
+#include "garage/PopupGift.h"
+#include "garage/PopupRentCar.h"
+#include "race/core/ChallengeInfor.h"
+#include "race/core/SelectControl.h"
+#include "race/core/UICombo.h"
+#include "race/core/UIIngameController.h"
+#include "race/core/pupIngame.h"
+#include "scenes/UiFactory.h"
+#include "screens/UIPopupEvent.h"
+#include "screens/UIPopupResultEvent.h"
+#include "screens/UISelectLevel.h"
+#include "screens/pupComplete.h"
+#include "screens/pupFail.h"
+#include "screens/pupRate.h"
+#include "screens/pupSetting.h"
+#include "vehicle/physics/InputManager.h"
+
+#include <functional>
+
+using namespace engine;
+
+namespace ScreenBuilders {
+namespace {
+
+const Color kPanel(0.09f, 0.11f, 0.16f, 0.96f);
+const Color kAccent(1.0f, 0.62f, 0.12f, 1);
+const Color kDim(0.78f, 0.82f, 0.90f, 1);
+const Color kGlass(0.05f, 0.06f, 0.09f, 0.55f);
+const Color kSecondary(0.22f, 0.45f, 0.85f, 1);
+
+// Button sizes of the reference layout: a main action and a side action.
+constexpr Vector2 kBig{440, 130};
+constexpr Vector2 kSmall{340, 110};
+
+// Runs `fn` on the popup while it exists.
+template <typename T>
+std::function<void()> On(T* popup, void (T::*fn)()) {
+    Ref<T> ref(popup);
+    return [ref, fn] {
+        if (T* p = ref.get()) (p->*fn)();
+    };
+}
+
+// A full-screen titled panel carrying the popup component T, built inactive.
+template <typename T>
+T* Screen(Transform* canvas, const char* name, const std::string& title) {
+    RectTransform* rt = UiFactory::MakeFull(name, canvas);
+    rt->gameObject()->AddComponent<Image>()->color = kPanel;
+    UiFactory::MakeLabel("Title", rt, title, 110, {1700, 160}, {0, 300}, kAccent);
+    auto* popup = rt->gameObject()->AddComponent<T>();
+    rt->gameObject()->SetActive(false);
+    return popup;
+}
+
+// A centred dialog over whatever screen is up: a dimmed backdrop, a framed panel, a title.
+template <typename T>
+T* Dialog(Transform* canvas, const char* name, const std::string& title, Vector2 size) {
+    RectTransform* rt = UiFactory::MakeFull(name, canvas);
+    rt->gameObject()->AddComponent<Image>()->color = Color(0, 0, 0, 0.6f);
+    UiFactory::MakePanel("Frame", rt, kPanel, size);
+    UiFactory::MakeLabel("Title", rt, title, 80, {size.x - 60, 110}, {0, size.y / 2 - 90}, kAccent);
+    auto* popup = rt->gameObject()->AddComponent<T>();
+    popup->positionStart = MoveDirection::TopScreenEdge;
+    popup->positionOut = MoveDirection::TopScreenEdge;
+    popup->timeAnimationOut = 0.4f;
+    rt->gameObject()->SetActive(false);
+    return popup;
+}
+
+Text* Line(Transform* parent, const char* name, const std::string& text, int size, Vector2 at,
+           Color color = Color::white, Vector2 box = {1600, 90}) {
+    return UiFactory::MakeLabel(name, parent, text, size, box, at, color);
+}
+
+// A rect at a corner or edge of its parent (anchor and pivot at `corner`), offset by `at`.
+RectTransform* Corner(const char* name, Transform* parent, Vector2 corner, Vector2 size, Vector2 at) {
+    RectTransform* rt = UiFactory::MakeRect(name, parent, corner, corner, size, at);
+    rt->SetPivot(corner);
+    return rt;
+}
+
+// A button's caption at `size` points, for captions longer than the height allows.
+void CaptionSize(Button* button, int size) {
+    if (Transform* t = button->transform()->Find("Caption"))
+        if (Text* caption = t->GetComponent<Text>()) caption->fontSize = size;
+}
+
+// A slider drawn as a track with a filled part; the value runs 0..1.
+Slider* Bar(const char* name, Transform* parent, Vector2 size, Vector2 at, Color fill) {
+    Image* track = UiFactory::MakePanel(name, parent, Color(0.1f, 0.1f, 0.12f, 0.8f), size, at);
+    RectTransform* area = UiFactory::MakeFull("FillArea", track->transform());
+    RectTransform* f = UiFactory::MakeFull("Fill", area);
+    f->gameObject()->AddComponent<Image>()->color = fill;
+    auto* slider = track->gameObject()->AddComponent<Slider>();
+    slider->fillRect = f;
+    slider->SetInteractable(false);
+    slider->SetValue(0);
+    return slider;
+}
+
+// A held race button driving one input of the race buttons.
+HoldButton* RaceButton(const char* name, Transform* parent, Vector2 at, const char* caption, KRT::InputManager* input,
+                       void (KRT::InputManager::*setter)(float), float pressed) {
+    Image* face = UiFactory::MakePanel(name, parent, kGlass, {200, 160}, at);
+    UiFactory::MakeLabel("Caption", face->transform(), caption, 52, {200, 160});
+    auto* hold = face->gameObject()->AddComponent<HoldButton>();
+    hold->targetGraphic = face;
+    Ref<KRT::InputManager> target(input);
+    hold->onPress.AddPersistentListener([target, setter, pressed] {
+        if (KRT::InputManager* m = target.get()) (m->*setter)(pressed);
+    });
+    hold->onRelease.AddPersistentListener([target, setter] {
+        if (KRT::InputManager* m = target.get()) (m->*setter)(0);
+    });
+    return hold;
+}
+
+void BuildSelectLevel(UIManager* ui, Transform* canvas) {
+    auto* s = Screen<UISelectLevel>(canvas, "UISelectLevel", "SELECT LEVEL");
+    s->levelText = Line(s->transform(), "Level", "MISSION LEVEL 1", 72, {0, 80});
+    Line(s->transform(), "Hint", "Reach the finish before the clock runs out.", 44, {0, -20}, kDim);
+    UiFactory::MakeButton("Play", s->transform(), "PLAY", kBig, {0, -200}, On(s, &UISelectLevel::OnPlayClick));
+    UiFactory::MakeButton("Back", s->transform(), "BACK", kSmall, {0, -370}, On(s, &UISelectLevel::OnBackClick),
+                          kSecondary);
+    ui->selectLevel = s;
+}
+
+void BuildSetting(UIManager* ui, Transform* canvas) {
+    auto* s = Screen<pupSetting>(canvas, "pupSetting", "PAUSED");
+    s->animationIn = UIAnimType::FadeIn;
+    s->animationOut = UIAnimType::FadeOut;
+    s->positionStart = MoveDirection::ParentPosition;
+    s->timeAnimationIn = 0.25f;
+    s->timeAnimationOut = 0.25f;
+    RectTransform* race = UiFactory::MakeFull("IngameButtons", s->transform());
+    UiFactory::MakeButton("Resume", race, "RESUME", kBig, {0, 20}, On(s, &pupSetting::OnResumeClick));
+    UiFactory::MakeButton("Home", race, "HOME", kSmall, {0, -160}, On(s, &pupSetting::OnHomeClick), kSecondary);
+    RectTransform* garage = UiFactory::MakeFull("GarageButtons", s->transform());
+    UiFactory::MakeButton("Back", garage, "BACK", kBig, {0, -80}, On(s, &pupSetting::OnResumeClick));
+    s->ingameButtons = race->gameObject();
+    s->garageButtons = garage->gameObject();
+    ui->Settings = s;
+}
+
+void BuildComplete(UIManager* ui, Transform* canvas) {
+    auto* s = Screen<pupComplete>(canvas, "pupComplete", "");
+    s->titleText = s->transform()->Find("Title")->GetComponent<Text>();
+    s->resultText = Line(s->transform(), "Result", "", 56, {0, 90});
+    UiFactory::MakeButton("Next", s->transform(), "NEXT", kBig, {260, -240}, On(s, &pupComplete::OnNextClick));
+    UiFactory::MakeButton("Home", s->transform(), "HOME", kBig, {-260, -240}, On(s, &pupComplete::OnHomeClick),
+                          kSecondary);
+    ui->Complete = s;
+}
+
+void BuildFail(UIManager* ui, Transform* canvas) {
+    auto* s = Screen<pupFail>(canvas, "pupFail", "");
+    s->titleText = s->transform()->Find("Title")->GetComponent<Text>();
+    s->titleText->color = Color(1, 0.3f, 0.25f, 1);
+    Line(s->transform(), "Hint", "Try again, or take a break in the garage.", 48, {0, 90}, kDim);
+    UiFactory::MakeButton("Replay", s->transform(), "REPLAY", kBig, {260, -240}, On(s, &pupFail::OnReplayClick));
+    UiFactory::MakeButton("Home", s->transform(), "HOME", kBig, {-260, -240}, On(s, &pupFail::OnHomeClick),
+                          kSecondary);
+    ui->Fail = s;
+}
+
+void BuildEvent(UIManager* ui, Transform* canvas) {
+    auto* e = Screen<UIPopupEvent>(canvas, "UIPopupEvent", "WEEKLY EVENT");
+    Line(e->transform(), "Hint", "The event races open here soon.", 52, {0, 60}, kDim);
+    UiFactory::MakeButton("Back", e->transform(), "BACK", kBig, {0, -240}, On(e, &UIPopupEvent::OnBackClick));
+    ui->popupEvent = e;
+
+    auto* r = Screen<UIPopupResultEvent>(canvas, "UIPopupResultEvent", "EVENT RESULT");
+    r->resultText = Line(r->transform(), "Result", "", 64, {0, 60});
+    UiFactory::MakeButton("Home", r->transform(), "HOME", kBig, {0, -240}, On(r, &UIPopupResultEvent::OnHomeClick));
+    ui->uIeventResult = r;
+}
+
+void BuildPopups(UIManager* ui, Transform* canvas) {
+    auto* rate = Dialog<pupRate>(canvas, "pupRate", "ENJOYING THE RIDE?", {1000, 560});
+    Line(rate->transform(), "Hint", "Tell us what you think of the game.", 44, {0, 30}, kDim, {900, 80});
+    UiFactory::MakeButton("Close", rate->transform(), "CLOSE", kSmall, {0, -170}, On(rate, &pupRate::OnClose));
+    ui->_pupRate = rate;
+
+    auto* gift = Dialog<PopupGift>(canvas, "PopupGift", "A GIFT FOR YOU", {1100, 620});
+    gift->giftText = Line(gift->transform(), "Gift", "", 56, {0, 40}, Color::white, {1000, 140});
+    UiFactory::MakeButton("Take", gift->transform(), "TAKE IT", kSmall, {200, -190}, On(gift, &PopupGift::OnMainAction));
+    UiFactory::MakeButton("Close", gift->transform(), "CLOSE", kSmall, {-200, -190},
+                          On(gift, &PopupGift::OnCloseClick), kSecondary);
+    ui->popupGift = gift;
+
+    auto* rent = Dialog<PopupRentCar>(canvas, "PopupRentCar", "TRY THIS CAR", {1100, 620});
+    rent->carText = Line(rent->transform(), "Car", "", 56, {0, 40}, Color::white, {1000, 140});
+    UiFactory::MakeButton("Close", rent->transform(), "CLOSE", kSmall, {0, -190}, On(rent, &PopupRentCar::OnClose));
+    ui->popupRentCar = rent;
+}
+
+// ---- the in-race screen -----------------------------------------------------------------
+
+// The steering, gas and brake groups with the two anchors each may be placed at.
+void BuildRaceControls(UIIngameController* hud, Transform* screen, KRT::InputManager* input) {
+    RectTransform* pannel = UiFactory::MakeFull("InputPannel", screen);
+    hud->inputPannel = pannel->gameObject();
+    const Vector2 bottomLeft{0, 0}, bottomRight{1, 0};
+    hud->ControlPos = {Corner("ControlPosRight", pannel, bottomRight, {0, 0}, {-330, 150}),
+                       Corner("ControlPosLeft", pannel, bottomLeft, {0, 0}, {330, 150})};
+    hud->DirectControlPos = {Corner("DirectPosRight", pannel, bottomRight, {0, 0}, {-330, 150}),
+                             Corner("DirectPosLeft", pannel, bottomLeft, {0, 0}, {330, 150})};
+
+    RectTransform* steer = UiFactory::MakeRect("Control", pannel, {0.5f, 0.5f}, {0.5f, 0.5f}, {460, 180});
+    HoldButton* left = RaceButton("SteerLeft", steer, {-115, 0}, "<", input, &KRT::InputManager::SetSteerMobile, -1);
+    HoldButton* right = RaceButton("SteerRight", steer, {115, 0}, ">", input, &KRT::InputManager::SetSteerMobile, 1);
+    hud->Control = steer;
+    hud->btnPos = {left->transform(), right->transform()};
+    hud->leftSteerBtn = RectTransform::Of(left->transform());
+    hud->rightSteerBtn = RectTransform::Of(right->transform());
+
+    RectTransform* direct = UiFactory::MakeRect("DirectControl", pannel, {0.5f, 0.5f}, {0.5f, 0.5f}, {460, 180});
+    RaceButton("Brake", direct, {-115, 0}, "BRAKE", input, &KRT::InputManager::SetBrakeMobile, 1);
+    HoldButton* gas = RaceButton("Gas", direct, {115, 0}, "GAS", input, &KRT::InputManager::SetAccelMobile, 1);
+    hud->DirectControl = direct;
+    hud->thothtleBtn = RectTransform::Of(gas->transform());
+    // The countdown's end places the groups at their anchors for the saved control.
+    pannel->gameObject()->SetActive(false);
+}
+
+// Level and score on the left, the clock and progress in the middle, pause and camera on
+// the right, speed at the bottom centre, nitro above the gas pedal.
+void BuildTopAndSpeed(UIIngameController* hud, Transform* screen, KRT::InputManager* input) {
+    const Vector2 topLeft{0, 1}, top{0.5f, 1}, topRight{1, 1}, bottom{0.5f, 0}, bottomRight{1, 0};
+    RectTransform* left = Corner("TopLeft", screen, topLeft, {560, 260}, {40, -30});
+    hud->levelText = Line(left, "Level", "", 52, {0, 85}, Color::white, {520, 70});
+    hud->levelText->alignment = TextAnchor::MiddleLeft;
+    auto* combo = left->gameObject()->AddComponent<UICombo>();
+    combo->pointText = Line(left, "Points", "0", 64, {-80, 10}, kAccent, {360, 80});
+    combo->pointText->alignment = TextAnchor::MiddleLeft;
+    combo->targetText = Line(left, "Target", "", 52, {170, 10}, kDim, {200, 80});
+    combo->targetText->gameObject()->SetActive(false);
+    hud->uiCombo = combo;
+
+    RectTransform* clock = Corner("Clock", screen, top, {620, 120}, {0, -24});
+    clock->gameObject()->AddComponent<Image>()->color = kGlass;
+    hud->clockImage = UiFactory::MakePanel("ClockIcon", clock, Color::white, {44, 44}, {-230, 0});
+    hud->timerText = Line(clock, "Timer", "00:00.00", 76, {30, 0}, Color::white, {460, 110});
+
+    RectTransform* distance = Corner("Distance", screen, top, {760, 130}, {0, -156});
+    hud->Distance = distance;
+    hud->distanceProgress = distance->gameObject();
+    hud->distanceText = Line(distance, "DistanceText", "", 40, {0, 38}, kDim, {700, 50});
+    hud->progressSlider = Bar("Progress", distance, {720, 22}, {0, -6}, kAccent);
+    hud->aiProgressSlider = Bar("Rival", distance, {720, 14}, {0, -36}, Color(0.9f, 0.2f, 0.2f, 1));
+    hud->DistancePos = {Corner("DistancePosA", screen, top, {0, 0}, {0, -221}),
+                        Corner("DistancePosB", screen, top, {0, 0}, {0, -221})};
+
+    RectTransform* buttons = Corner("TopRight", screen, topRight, {300, 120}, {-30, -30});
+    hud->pauseBtn = UiFactory::MakeButton("Pause", buttons, "II", {120, 110}, {80, 0}, nullptr, kGlass);
+    hud->switchCameraBtn = UiFactory::MakeButton("Camera", buttons, "CAM", {150, 110}, {-70, 0}, nullptr, kGlass);
+
+    RectTransform* speed = Corner("Speed", screen, bottom, {360, 170}, {0, 30});
+    speed->gameObject()->AddComponent<Image>()->color = kGlass;
+    hud->speedText = Line(speed, "SpeedText", "000", 92, {0, 22}, Color::white, {340, 110});
+    Image* gauge = UiFactory::MakeBar("Gauge", speed, {300, 18}, {0, -55}, kAccent);
+    gauge->SetFillAmount(hud->gearRatioAngleMin);
+    hud->speedSlider = gauge;
+
+    RectTransform* nitro = Corner("Nitro", screen, bottomRight, {260, 150}, {-200, 300});
+    hud->nitroObject = nitro->gameObject();
+    Ref<KRT::InputManager> target(input);
+    hud->nitroBtn = UiFactory::MakeButton("NitroButton", nitro, "NITRO", {240, 110}, {0, 14}, [target] {
+        if (KRT::InputManager* m = target.get()) m->SetBoostMobile(true);
+    }, Color(0.1f, 0.55f, 0.95f, 1));
+    hud->nitroCountText = Line(hud->nitroBtn->transform(), "Count", "0", 40, {95, 35}, Color::white, {60, 50});
+    hud->nitroSlider = UiFactory::MakeBar("NitroBar", nitro, {240, 14}, {0, -58}, Color(0.45f, 0.85f, 1, 1));
+    Ref<UIIngameController> self(hud);
+    hud->nitroAdReward = UiFactory::MakeButton("NitroAd", nitro, "+2 NITRO", {240, 110}, {0, 14}, [self] {
+        if (UIIngameController* h = self.get()) h->WatchAdNitro();
+    }, Color(0.2f, 0.7f, 0.35f, 1));
+    CaptionSize(hud->nitroAdReward.get(), 38);
+    hud->nitroAdReward->gameObject()->SetActive(false);
+}
+
+// The countdown, the death flash and the banners in the middle of the screen.
+void BuildCentre(UIIngameController* hud, Transform* screen) {
+    Image* death = UiFactory::MakePanel("DeathFx", screen, Color(0.55f, 0.0f, 0.0f, 0.0f), {0, 0});
+    RectTransform::Of(death->transform())->Stretch();
+    death->raycastTarget = false;
+    death->gameObject()->SetActive(false);
+    hud->onDeathFx = death;
+
+    Image* count = UiFactory::MakePanel("CountDownPannel", screen, Color(0, 0, 0, 0.4f), {560, 280}, {0, 40});
+    hud->countDownPannel = count->gameObject();
+    hud->countDownText = Line(count->transform(), "CountDownText", "", 170, {0, 0}, Color::white, {540, 260});
+    count->gameObject()->SetActive(false);
+
+    Image* banner = UiFactory::MakePanel("ChallengeInfor", screen, Color(0.05f, 0.06f, 0.1f, 1), {1500, 190}, {0, 70});
+    auto* info = banner->gameObject()->AddComponent<ChallengeInfor>();
+    info->backGround = banner;
+    RectTransform* goal = UiFactory::MakeFull("Goal", banner->transform());
+    info->challengeObject = goal->gameObject();
+    info->challengeText = Line(goal, "GoalText", "", 58, {0, 0}, Color::white, {1440, 170});
+    info->completeText = Line(banner->transform(), "CompleteText", "", 96, {0, 0}, kAccent, {1440, 170});
+    banner->gameObject()->SetActive(false);
+    hud->challengeInfor = info;
+}
+
+// The offers that stop the start: the steering choice, the level-hard offer, the lent car.
+void BuildOffers(UIIngameController* hud, Transform* screen) {
+    Ref<UIIngameController> self(hud);
+    auto call = [self](void (UIIngameController::*fn)()) {
+        return [self, fn] {
+            if (UIIngameController* h = self.get()) (h->*fn)();
+        };
+    };
+
+    Image* hard = UiFactory::MakePanel("LevelHard", screen, kPanel, {1300, 600}, {0, 20});
+    Line(hard->transform(), "Title", "THIS LEVEL IS HARD!", 84, {0, 200}, kAccent, {1200, 110});
+    Line(hard->transform(), "Hint", "Take a boost before the start?", 46, {0, 100}, kDim, {1200, 70});
+    UiFactory::MakeButton("MoreTime", hard->transform(), "+30 S", kSmall, {-400, -40},
+                          call(&UIIngameController::OnExtraTime), kSecondary);
+    UiFactory::MakeButton("MoreNitro", hard->transform(), "+2 NITRO", kSmall, {0, -40},
+                          call(&UIIngameController::OnExtraNitro), kSecondary);
+    UiFactory::MakeButton("MoreSpeed", hard->transform(), "SUPER CAR", kSmall, {400, -40},
+                          call(&UIIngameController::OnExtraSpeed), kSecondary);
+    UiFactory::MakeButton("Continue", hard->transform(), "CONTINUE", kBig, {0, -200},
+                          call(&UIIngameController::OnContinueGame));
+    hard->gameObject()->SetActive(false);
+    hud->levelHardObj = hard->gameObject();
+
+    RectTransform* lent = Corner("SupperCarInfor", screen, {0.5f, 1}, {900, 180}, {0, -300});
+    lent->gameObject()->AddComponent<Image>()->color = kPanel;
+    Line(lent, "Title", "SUPER CAR TRIAL", 54, {0, 40}, kAccent, {860, 70});
+    hud->supperCarName = Line(lent, "Name", "", 48, {0, -35}, Color::white, {860, 70});
+    auto* lentPopup = lent->gameObject()->AddComponent<popupBase>();
+    lentPopup->positionStart = MoveDirection::TopScreenEdge;
+    lentPopup->positionOut = MoveDirection::TopScreenEdge;
+    lentPopup->timeAnimationOut = 0.4f;
+    lent->gameObject()->SetActive(false);
+    hud->supperCarInfor = lentPopup;
+
+    RectTransform* choose = UiFactory::MakeFull("SelectControl", screen);
+    auto* bg = choose->gameObject()->AddComponent<Image>();
+    bg->color = Color(0.02f, 0.03f, 0.05f, 0.8f);
+    Line(choose, "Title", "HOW DO YOU WANT TO STEER?", 84, {0, 250}, kAccent);
+    Button* buttons = UiFactory::MakeButton("Buttons", choose, "BUTTONS", {520, 200}, {-320, -20}, nullptr);
+    Button* tilt = UiFactory::MakeButton("Tilt", choose, "TILT", {520, 200}, {320, -20}, nullptr);
+    auto tick = [](Button* b) {
+        Text* t = Line(b->transform(), "Tick", "OK", 48, {190, 70}, Color::white, {90, 60});
+        t->gameObject()->SetActive(false);
+        return t->gameObject();
+    };
+    auto* select = choose->gameObject()->AddComponent<SelectControl>();
+    select->backGround = bg;
+    select->btnControl = buttons;
+    select->btnTilt = tilt;
+    select->btnTick = tick(buttons);
+    select->tiltTick = tick(tilt);
+    select->iIngameController = hud;
+    choose->gameObject()->SetActive(false);
+    hud->selectControlUI = select;
+}
+
+} // namespace
+
+void BuildScreens(UIManager* ui, Transform* canvas) {
+    BuildSelectLevel(ui, canvas);
+    BuildComplete(ui, canvas);
+    BuildFail(ui, canvas);
+    BuildEvent(ui, canvas);
+    BuildSetting(ui, canvas);
+    BuildPopups(ui, canvas);
+}
+
+UIIngameController* BuildIngame(UIManager* ui, Transform* canvas) {
+    RectTransform* rt = UiFactory::MakeFull("pupIngame", canvas);
+    GameObject* go = rt->gameObject();
+    // Built inactive: the HUD's creation hook (which binds and resets the widgets) runs at
+    // the first show, with every widget in place.
+    go->SetActive(false);
+    // The race buttons live here, with the HUD, so they outlive the race scenes.
+    auto* input = go->AddComponent<KRT::InputManager>();
+    auto* screen = go->AddComponent<pupIngame>();
+    screen->animationIn = UIAnimType::FadeIn;
+    screen->animationOut = UIAnimType::FadeOut;
+    screen->positionStart = MoveDirection::ParentPosition;
+    screen->timeAnimationIn = 0.25f;
+    screen->timeAnimationOut = 0.25f;
+
+    auto* hud = go->AddComponent<UIIngameController>();
+    hud->inputManager = input;
+    BuildCentre(hud, rt);
+    BuildRaceControls(hud, rt, input);
+    BuildTopAndSpeed(hud, rt, input);
+    BuildOffers(hud, rt);
+    ui->Ingame = screen;
+    ui->_ingameController = hud;
+    return hud;
+}
+
+} // namespace ScreenBuilders

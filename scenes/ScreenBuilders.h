@@ -1,0 +1,22 @@
+#pragma once
+// Scene data of the main canvas's screens, built in code and laid out in the 1920x1080
+// reference space: the full screens of the flow (level selection, in-race, settings,
+// result, lose, event and event result), the popups shown over them (rate, gift, rent)
+// and the in-race HUD with its race buttons. Screens whose own issue has not landed are
+// titled panels with the buttons the race loop needs. Everything is built inactive
+// except the HUD's own object; UIManager hides and shows the screens.
+namespace engine {
+class Transform;
+}
+class UIManager;
+class UIIngameController;
+
+namespace ScreenBuilders {
+
+// The full screens and popups under `canvas`, assigned to `ui`'s fields.
+void BuildScreens(UIManager* ui, engine::Transform* canvas);
+// The in-race screen (pupIngame) with the HUD, its companions and the race buttons
+// under `canvas`, assigned to `ui`'s fields.
+UIIngameController* BuildIngame(UIManager* ui, engine::Transform* canvas);
+
+} // namespace ScreenBuilders
