@@ -16,6 +16,7 @@
 #include "garage/pupGarage.h"
 #include "race/camera/CurvedWorld.h"
 #include "race/world/AIGameLevel.h"
+#include "scenes/GarageScreenBuilder.h"
 #include "scenes/ScreenBuilders.h"
 #include "scenes/UiFactory.h"
 #include "screens/PupAge.h"
@@ -62,9 +63,7 @@ void BuildUi(UIManager* ui) {
     ui->transform()->SetParent(canvas->transform(), false);
     Transform* c = canvas->transform();
 
-    pupGarage* garage = Screen<pupGarage>(c, "pupGarage", "GARAGE");
-    UiFactory::MakeButton("RaceButton", garage->transform(), "RACE", {420, 140}, {0, -300},
-                          [garage] { garage->OnRaceButton(); });
+    pupGarage* garage = GarageScreenBuilder::Build(c);
     ui->gameStatesUI[UIGameState::Garage] = garage;
 
     auto* lang = Screen<pupSelectLanguage>(c, "pupSelectLanguage", "CHOOSE YOUR LANGUAGE");

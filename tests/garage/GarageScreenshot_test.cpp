@@ -1,0 +1,102 @@
+// Under a display (Xvfb in CI): the game booted for a returning player ends in the
+// garage, with the dressed car on the showroom floor and the garage screen over it.
+// Checked loosely, by colour over areas of the frame, not pixel by pixel.
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/Application.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Screenshot.h"
+#include "foundation/data/DataManager.h"
+#include "foundation/data/FileDataHelper.h"
+#include "foundation/ui/UIManager.h"
+#include "garage/GarageControler.h"
+#include "scenes/SceneRegistry.h"
+#include "screens/PupGacha.h"
+
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+// Mean colour of a block given in fractions of the frame (x from the left, y from the top).
+Color Mean(const PixelImage& img, float x0, float y0, float x1, float y1) {
+    Color sum(0, 0, 0, 0);
+    int n = 0;
+    for (int y = static_cast<int>(y0 * img.height); y < static_cast<int>(y1 * img.height); ++y)
+        for (int x = static_cast<int>(x0 * img.width); x < static_cast<int>(x1 * img.width); ++x) {
+            const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+            sum = sum + Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1);
+            ++n;
+        }
+    return n ? sum / static_cast<float>(n) : sum;
+}
+
+float Brightness(Color c) { return (c.r + c.g + c.b) / 3.0f; }
+
+TEST(GarageScreenshot, TheGarageShowsTheDressedCarUnderTheScreen) {
+    fs::path dir = fs::temp_directory_path() / ("turbolane-garage-shot-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    GameData saved;
+    saved.chooseLang = true;
+    saved.chooseAge = true;
+    saved.dayLogin = 2;
+    saved.lastLogin = DateTime::UtcNow();
+    saved.goldCollected = 4321;
+    Application::SetPersistentDataPath(dir);
+    std::string error;
+    FileDataHelper::Save<GameData>(Application::identifier(), &saved, [&](const std::string& e) { error = e; });
+    ASSERT_TRUE(error.empty()) << error;
+
+    Engine engine;
+    PlatformOptions options;
+    options.headless = false;
+    options.dataDir = dir;
+    options.resourceRoots = {fs::path(TURBOLANE_SOURCE_DIR) / "resources", fs::path(TURBOLANE_BINARY_DIR) / "resources"};
+    options.windowWidth = 960;
+    options.windowHeight = 540;
+    auto platform = std::make_unique<Platform>(engine, options);
+    if (platform->headless()) {
+        if (std::getenv("TURBOLANE_REQUIRE_GL")) FAIL() << "TURBOLANE_REQUIRE_GL is set but no GL window opened";
+        GTEST_SKIP() << "no display with OpenGL 3.3";
+    }
+    SceneRegistry::RegisterBuildList();
+    ASSERT_TRUE(SceneManager::LoadSceneAsync(0));
+    // Boot, then close the lucky wheel a returning player sees first.
+    for (int i = 0; i < 40 && !(UIManager::Instance() && UIManager::Instance()->lastStateActive == UIGameState::Garage); ++i)
+        platform->Run(-1, 0.5f);
+    ASSERT_NE(UIManager::Instance(), nullptr);
+    ASSERT_EQ(UIManager::Instance()->lastStateActive, UIGameState::Garage);
+    platform->Run(-1, 1.5f);
+    if (auto* wheel = FindObjectOfType<PupGacha>(true)) wheel->OnClose();
+    platform->Run(-1, 2.0f);
+
+    GarageControler* showroom = GarageControler::Instance();
+    ASSERT_NE(showroom, nullptr);
+    ASSERT_TRUE(showroom->CarObject);
+    auto frame = Screenshot::CaptureLastFrame();
+    ASSERT_TRUE(frame.has_value());
+    if (const char* out = std::getenv("TURBOLANE_GARAGE_SCREENSHOT")) Screenshot::WriteLastFrame(out);
+    platform->Shutdown();
+    platform.reset();
+    fs::remove_all(dir);
+
+    // The Race button (bottom right) is orange.
+    Color race = Mean(*frame, 0.83f, 0.88f, 0.93f, 0.94f);
+    EXPECT_GT(race.r, 0.75f);
+    EXPECT_GT(race.r, race.b + 0.4f);
+    // The top bar is a dark strip.
+    Color bar = Mean(*frame, 0.44f, 0.0f, 0.58f, 0.012f);
+    EXPECT_LT(Brightness(bar), 0.2f);
+    // The car (the first car wears its white default paint) stands out of the floor
+    // around it.
+    Color car = Mean(*frame, 0.40f, 0.45f, 0.60f, 0.60f);
+    Color floor = Mean(*frame, 0.30f, 0.78f, 0.70f, 0.84f);
+    EXPECT_GT(Brightness(car), Brightness(floor) + 0.08f);
+}
+
+} // namespace
