@@ -227,6 +227,44 @@ TEST_F(Hud, WithoutChargesTheNitroButtonMakesWayForTheAdButton) {
     EXPECT_EQ(hud->nitroCountText->text(), "2");
 }
 
+TEST_F(Hud, TheNitroHintGoesAfterThreeSecondsOrStartsABoostWhenTapped) {
+    auto* race = GameObject::Create("Race")->AddComponent<GameRaceController>();
+    hud->handFocusAnim = UiFactory::MakeButton("Hand", hud->transform(), "TAP", {100, 100}, {0, 0}, nullptr);
+    hud->StartSequence(hud->OnResetStatus(race, ModeOption::Mission));
+    Run(0.05f);
+    EXPECT_FALSE(hud->handFocusAnim->gameObject()->activeSelf());
+    Time::SetTimeScale(0);  // the hint runs in real time
+    hud->ForcusNitroBtn();
+    EXPECT_TRUE(hud->handFocusAnim->gameObject()->activeSelf());
+    Run(2.9f);
+    EXPECT_TRUE(hud->handFocusAnim->gameObject()->activeSelf());
+    Run(0.2f);
+    EXPECT_FALSE(hud->handFocusAnim->gameObject()->activeSelf());
+    EXPECT_FALSE(race->autoNitro);
+
+    hud->ForcusNitroBtn();
+    Run(1);
+    hud->handFocusAnim->onClick.Invoke();
+    EXPECT_TRUE(race->autoNitro);
+    EXPECT_FALSE(hud->handFocusAnim->gameObject()->activeSelf());
+}
+
+TEST_F(Hud, ASecondWatchAdTapWithinASecondIsIgnored) {
+    Reset(ModeOption::Mission);
+    hud->WatchAdNitro();
+    EXPECT_EQ(hud->currentRewardState, ADTYPE::BuyNitroIngame);
+    EXPECT_FALSE(hud->canPressAdsBtn);
+    hud->currentRewardState = ADTYPE::None;
+    Time::SetTimeScale(0);  // the block runs in real time
+    Run(0.5f);
+    hud->WatchAdNitro();
+    EXPECT_EQ(hud->currentRewardState, ADTYPE::None);
+    Run(0.6f);
+    EXPECT_TRUE(hud->canPressAdsBtn);
+    hud->WatchAdNitro();
+    EXPECT_EQ(hud->currentRewardState, ADTYPE::BuyNitroIngame);
+}
+
 // The offer's rewards restart the race start; a stray one during a live race must not.
 TEST_F(Hud, MoreTimeAndMoreNitroActOnlyWhileTheirOfferIsOpen) {
     auto* race = GameObject::Create("Race")->AddComponent<GameRaceController>();
