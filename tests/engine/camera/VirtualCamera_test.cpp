@@ -220,3 +220,17 @@ TEST(Noise, AmplitudeGainScalesTheShakeAndFrequencyGainItsSpeed) {
     n.Advance(1.0f);
     ExpectNear(full, n.PositionOffset(), 1e-5f);
 }
+
+TEST_F(Rig, AnInCarViewTurnsWithTheCarInsteadOfLookingAtIt) {
+    a->followOffset = Vector3(0, 1, 0);
+    a->offsetInTargetHeading = true;
+    a->aimWithFollowRotation = true;
+    target->SetEulerAngles(Vector3(0, 90, 0));
+    engine.RunFrames(1);
+    ExpectNear(Vector3(0, 1, 100), mainObject->transform()->position());
+    ExpectNear(Vector3(1, 0, 0), mainObject->transform()->forward());
+    // An offset ahead of the car turns with its heading.
+    a->followOffset = Vector3(0, 0.5f, 2);
+    engine.RunFrames(1);
+    ExpectNear(Vector3(2, 0.5f, 100), mainObject->transform()->position());
+}
