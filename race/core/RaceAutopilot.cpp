@@ -17,6 +17,7 @@
 #include "race/world/AIController.h"
 #include "race/world/AIManager.h"
 #include "race/world/RoadSpawn.h"
+#include "vehicle/car/VehiclePropManager.h"
 #include "vehicle/physics/InputManager.h"
 #include "vehicle/physics/VehicleController.h"
 
@@ -103,14 +104,14 @@ void RaceAutopilot::Drive(GameRaceController* race) {
     std::vector<bool> alongside(static_cast<size_t>(lanes), false);
     // The traffic registry holds every car on the road; a scene-wide search each frame
     // would cost more than the rest of the driver.
-    std::vector<AIController*> bots;
+    std::vector<Vector3> cars;
     if (AIManager* traffic = AIManager::Instance())
         for (auto& [laneIndex, list] : traffic->aiControllers)
             for (auto& ref : list)
-                if (AIController* bot = ref.get()) bots.push_back(bot);
-    for (AIController* bot : bots) {
-        if (bot->aiTrigger) continue;
-        Vector3 b = bot->transform()->position();
+                if (AIController* bot = ref.get(); bot && !bot->aiTrigger) cars.push_back(bot->transform()->position());
+    // The rival is a car on the road like any other: no driver rams it.
+    if (VehiclePropManager* rival = race->aiPlayer.get()) cars.push_back(rival->transform()->position());
+    for (const Vector3& b : cars) {
         size_t lane = static_cast<size_t>(LaneOf(b.x, laneWidth, lanes));
         float dz = b.z - pos.z;
         if (std::fabs(dz) < kAlongside) alongside[lane] = true;
