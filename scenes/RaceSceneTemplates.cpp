@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/CarAssembly.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveMeshes.h"
@@ -28,7 +29,6 @@
 #include "race/world/AIManager.h"
 #include "race/world/AISpawn.h"
 #include "race/world/AIVehicleInput.h"
-#include "scenes/RivalParts.h"
 #include "race/world/FinishTrigger.h"
 #include "race/world/HitCheckForBot.h"
 #include "race/world/RoadStats.h"
@@ -37,6 +37,7 @@
 #include "vehicle/audio/CarAudioKit.h"
 #include "vehicle/audio/VehicleAudio.h"
 #include "vehicle/car/CarDressing.h"
+#include "vehicle/car/LightVehicleTrigger.h"
 #include "vehicle/car/VehicleCustomEffect.h"
 #include "vehicle/car/VehiclePropManager.h"
 #include "vehicle/car/VehicleVisualStats.h"
@@ -120,7 +121,14 @@ GameObject* BuildSegment(const RoadLook& look, Transform* parent) {
         rs.length = kSegmentLength;
         MeshPtr road = RoadMeshes::RoadSegment(rs);
         MeshPtr rail = RoadMeshes::Barrier(kSegmentLength);
-        MeshPtr verge = PrimitiveMeshes::Plane(kRoadWidth + 160.0f, kSegmentLength);
+        // Cut into 5 m rows like the road, so the curved-world bend keeps it under the road.
+        MeshPtr verge = [] {
+            MeshBuilder b("Verge");
+            b.SetSlot("main");
+            b.Plane(Vector3(0.0f), kRoadWidth + 160.0f, kSegmentLength, Vector4(0, 0, 1, 1), 8,
+                    static_cast<int>(kSegmentLength / 5.0f));
+            return b.Build();
+        }();
         MeshPtr prop = look.buildings ? SceneryMeshes::Building(16.0f, 14.0f, 28.0f) : SceneryMeshes::Tree(7.0f, false);
         MeshPtr bush = SceneryMeshes::Tree(4.0f, true);
         MeshPtr pole = PrimitiveMeshes::Box(Vector3(0.25f, 7.0f, 0.25f));
@@ -174,12 +182,29 @@ GameObject* BuildSegment(const RoadLook& look, Transform* parent) {
     dress(t);
     if (look.tunnel) {
         // Where the head lights go on and off: across the road at each mouth.
-        Box("TunnelEntry", t, Vector3(kRoadCentreX, 1.5f, -0.5f * kTunnelLength), Vector3(kRoadWidth, 3.0f, 1.0f), true)
-            ->gameObject()->SetLayer(kSensorLayer);
-        Box("TunnelExit", t, Vector3(kRoadCentreX, 1.5f, 0.5f * kTunnelLength), Vector3(kRoadWidth, 3.0f, 1.0f), true)
-            ->gameObject()->SetLayer(kSensorLayer);
+        for (bool entry : {true, false}) {
+            float z = (entry ? -0.5f : 0.5f) * kTunnelLength;
+            BoxCollider* mouth = Box(entry ? "TunnelEntry" : "TunnelExit", t, Vector3(kRoadCentreX, 1.5f, z),
+                                     Vector3(kRoadWidth + 3.0f, 3.0f, 1.0f), true);
+            mouth->gameObject()->SetLayer(kSensorLayer);
+            mouth->gameObject()->AddComponent<LightVehicleTrigger>()->isOn = entry;
+        }
     }
     return seg;
+}
+
+// One burst of confetti, played once.
+ParticleSystem* ConfettiBurst(GameObject* o, MinMaxFloat speed, Color color, float gravity, int count) {
+    auto* confetti = o->AddComponent<ParticleSystem>();
+    confetti->main.loop = false;
+    confetti->main.startSpeed = speed;
+    confetti->main.startLifetime = MinMaxFloat(1.0f, 2.0f);
+    confetti->main.startSize = MinMaxFloat(0.15f, 0.3f);
+    confetti->main.startColor = color;
+    confetti->main.gravityModifier = gravity;
+    confetti->emission.rateOverTime = 0;
+    confetti->emission.bursts.push_back(ParticleBurst{0.0f, count, 1, 0.01f});
+    return confetti;
 }
 
 GameObject* BuildFinish(Transform* parent) {
@@ -216,16 +241,8 @@ GameObject* BuildFinish(Transform* parent) {
     for (float x : {kRoadRight + 1.8f, kRoadLeft - 1.8f}) {
         GameObject* o = GameObject::Create("Confetti", t);
         o->transform()->SetLocalPosition(Vector3(x, 6.0f, 0.0f));
-        auto* confetti = o->AddComponent<ParticleSystem>();
-        confetti->main.loop = false;
+        ParticleSystem* confetti = ConfettiBurst(o, MinMaxFloat(5.0f, 10.0f), Color(0.2f, 0.8f, 1.0f), 0.5f, 50);
         confetti->main.playOnAwake = false;
-        confetti->main.startSpeed = MinMaxFloat(5.0f, 10.0f);
-        confetti->main.startLifetime = MinMaxFloat(1.0f, 2.0f);
-        confetti->main.startSize = MinMaxFloat(0.15f, 0.3f);
-        confetti->main.startColor = Color(0.2f, 0.8f, 1.0f);
-        confetti->main.gravityModifier = 0.5f;
-        confetti->emission.rateOverTime = 0;
-        confetti->emission.bursts.push_back(ParticleBurst{0.0f, 50, 1, 0.01f});
         fx->particleSystem.emplace_back(confetti);
     }
     return root;
@@ -233,16 +250,8 @@ GameObject* BuildFinish(Transform* parent) {
 
 GameObject* BuildFinishEffect(Transform* parent) {
     GameObject* fx = GameObject::Create(kFinishEffect, parent);
-    auto* confetti = fx->AddComponent<ParticleSystem>();
-    confetti->main.loop = false;
+    ParticleSystem* confetti = ConfettiBurst(fx, MinMaxFloat(3.0f, 7.0f), Color(1.0f, 0.8f, 0.2f), 0.4f, 80);
     confetti->main.duration = 2.0f;
-    confetti->main.startSpeed = MinMaxFloat(3.0f, 7.0f);
-    confetti->main.startLifetime = MinMaxFloat(1.0f, 2.0f);
-    confetti->main.startSize = MinMaxFloat(0.15f, 0.3f);
-    confetti->main.startColor = Color(1.0f, 0.8f, 0.2f);
-    confetti->main.gravityModifier = 0.4f;
-    confetti->emission.rateOverTime = 0;
-    confetti->emission.bursts.push_back(ParticleBurst{0.0f, 80, 1, 0.01f});
     Destroy(fx, 3.0f);
     return fx;
 }
@@ -269,9 +278,7 @@ GameObject* BuildRaceCar(std::string_view templateName, bool rival, Transform* p
     KRT::VehicleStandardInput* driver = car.driver;
     if (rival) {
         DestroyImmediate(driver);
-        auto* rivalDriver = root->AddComponent<AIVehicleInput>();
-        RivalParts::Fit(root, rivalDriver, 0.5f * shape.length);
-        driver = rivalDriver;
+        driver = root->AddComponent<AIVehicleInput>();
     }
     driver->meshTranform = look.root->transform();
     root->AddComponent<CarGaraManager>()->Wire(look, shape.wheelRadius);

@@ -15,10 +15,9 @@
 #include "race/world/AIManager.h"
 #include "race/world/AISpawn.h"
 #include "race/world/RoadSpawn.h"
-#include "scenes/CarDemoScene.h"
-#include "vehicle/physics/VehicleStandardInput.h"
 
 #include "RaceFixture.h"
+#include "TrafficHelpers.h"
 
 using engine::Vector3;
 
@@ -35,23 +34,6 @@ protected:
         float row = (PlayerPos().z + metres) / 10.0f;
         return spawn().CreatItem(tableLane, row, static_cast<int>(type));
     }
-    bool DriveBy(float metres) {
-        float start = PlayerPos().z;
-        return RunUntil(
-            [&] {
-                body().SetVelocity(Vector3(0.0f, body().velocity().y, 25.0f));
-                return PlayerPos().z > start + metres;
-            },
-            6.0f);
-    }
-    CarDemo::Car RivalAt(const Vector3& at) {
-        CarDemo::Car rival = CarDemo::BuildCar(at);
-        rival.root->SetTag("AIPlayer");
-        rival.body->SetKinematic(true);
-        rival.driver->SetEnabled(false);
-        rival.hub->LoadPop();
-        return rival;
-    }
 };
 
 } // namespace
@@ -63,7 +45,7 @@ TEST_F(Pickups, ThePlayerCollectsAPickupInItsLaneAndItGoesBackToThePool) {
     ASSERT_NE(gold, nullptr);
     EXPECT_NEAR(gold->transform()->position().x, -4.0f * static_cast<float>(lane - 1), 1e-4f);
     ItemTrigger* diamond = Ahead(lane, 45.0f, ItemType::DIAMOND);
-    ASSERT_TRUE(DriveBy(60.0f));
+    ASSERT_TRUE(traffictest::DriveBy(*this, 60.0f));
     EXPECT_EQ(race()->goldCollected(), 1);
     EXPECT_EQ(race()->diamondCollected(), 1);
     EXPECT_FALSE(gold->gameObject()->activeSelf());
@@ -83,7 +65,7 @@ TEST_F(Pickups, APickupLeftTenMetresBehindIsRecycledUncollected) {
     ItemTrigger* nitro = Ahead(other, 10.0f, ItemType::NITRO);
     ASSERT_NE(nitro, nullptr);
     float z = nitro->transform()->position().z;
-    ASSERT_TRUE(DriveBy(15.0f));
+    ASSERT_TRUE(traffictest::DriveBy(*this, 15.0f));
     EXPECT_TRUE(nitro->isActive) << "passed by less than 10 m";
     ASSERT_TRUE(RunUntil(
         [&] {
@@ -102,7 +84,7 @@ TEST_F(Pickups, TheRivalTakesAPickupAwayWithoutEffect) {
     ASSERT_NO_FATAL_FAILURE(Live());
     ItemTrigger* gold = Ahead(4, 80.0f, ItemType::GOLD);
     ASSERT_NE(gold, nullptr);
-    RivalAt(gold->transform()->position() + Vector3(0.0f, 0.6f, 0.0f));
+    traffictest::RivalAt(gold->transform()->position() + Vector3(0.0f, 0.6f, 0.0f));
     Run(0.1f);
     EXPECT_FALSE(gold->gameObject()->activeSelf());
     EXPECT_EQ(race()->goldCollected(), 0);
@@ -121,7 +103,7 @@ TEST_F(Pickups, TheRivalCrossingTheFinishFirstIsImmuneAndThePlayerCannotWin) {
     ASSERT_NO_FATAL_FAILURE(Live());
     RoadSpawn* road = engine::FindObjectOfType<RoadSpawn>();
     ASSERT_GT(road->levelLength, 0.0f);
-    CarDemo::Car rival = RivalAt(Vector3(-8.0f, 0.6f, road->levelLength - 8.0f));
+    CarDemo::Car rival = traffictest::RivalAt(Vector3(-8.0f, 0.6f, road->levelLength - 8.0f));
     Run(0.1f);
     ASSERT_TRUE(race()->_canWin);
     // Driven across the line by hand, half a metre a frame.

@@ -10,11 +10,9 @@
 #include "race/world/AIController.h"
 #include "race/world/AIManager.h"
 #include "race/world/HitCheckForBot.h"
-#include "scenes/CarDemoScene.h"
-#include "vehicle/car/VehiclePropManager.h"
-#include "vehicle/physics/VehicleStandardInput.h"
 
 #include "RaceFixture.h"
+#include "TrafficHelpers.h"
 
 using engine::Vector3;
 
@@ -105,24 +103,15 @@ TEST_F(TrafficContact, WhileBoostingEvenARearTouchKnocksTheCarAway) {
 
 TEST_F(TrafficContact, TheRivalCrashesIntoARearShovesASideAndPassesThroughWhenImmortal) {
     ASSERT_NO_FATAL_FAILURE(Live());
-    // A stand-in rival: a car body tagged as the rival, held in place.
-    auto rivalAt = [&](const Vector3& at) {
-        CarDemo::Car rival = CarDemo::BuildCar(at);
-        rival.root->SetTag("AIPlayer");
-        rival.body->SetKinematic(true);
-        rival.driver->SetEnabled(false);
-        rival.hub->LoadPop();  // as the race does after spawning a car
-        return rival;
-    };
     Vector3 far = PlayerPos() + Vector3(-8.0f, 0.0f, 60.0f);
-    CarDemo::Car immortal = rivalAt(far + Vector3(0.0f, 0.6f, 0.0f));
+    CarDemo::Car immortal = traffictest::RivalAt(far + Vector3(0.0f, 0.6f, 0.0f));
     immortal.controller->isImmortal = true;
     AIController* ignored = Place(far + Vector3(0.0f, 0.0f, 3.0f), false, 2);
     Steps(3);
     EXPECT_FALSE(ignored->aiTrigger) << "an immortal rival passes through";
 
     Vector3 rear = far + Vector3(0.0f, 0.0f, 20.0f);
-    CarDemo::Car victim = rivalAt(rear + Vector3(0.0f, 0.6f, 0.0f));
+    CarDemo::Car victim = traffictest::RivalAt(rear + Vector3(0.0f, 0.6f, 0.0f));
     AIController* killer = Place(rear + Vector3(0.0f, 0.0f, 3.0f), false, 3);
     Steps(3);
     EXPECT_TRUE(killer->aiTrigger);
@@ -130,7 +119,7 @@ TEST_F(TrafficContact, TheRivalCrashesIntoARearShovesASideAndPassesThroughWhenIm
     EXPECT_FALSE(killer->gameObjectsRigidBody);
 
     Vector3 side = far + Vector3(0.0f, 0.0f, 40.0f);
-    CarDemo::Car shover = rivalAt(side + Vector3(0.0f, 0.6f, 0.0f));
+    CarDemo::Car shover = traffictest::RivalAt(side + Vector3(0.0f, 0.6f, 0.0f));
     AIController* shoved = Place(side + Vector3(1.2f, 0.0f, 0.0f), false, 3);
     int points = race()->points();
     Steps(3);
@@ -146,24 +135,15 @@ TEST_F(TrafficContact, PassingCloseScoresOneNearMissPerLifeOfACar) {
     Vector3 p = PlayerPos();
     AIController* bot = Place(Vector3(p.x + 4.0f, 0.0f, p.z + 15.0f), false, 0);
     int points = race()->points();
-    // Drive past it in the next lane, straight at 25 m/s.
-    auto driveBy = [&](float metres) {
-        float start = PlayerPos().z;
-        return RunUntil(
-            [&] {
-                body().SetVelocity(Vector3(0.0f, body().velocity().y, 25.0f));
-                return PlayerPos().z > start + metres;
-            },
-            5.0f);
-    };
-    ASSERT_TRUE(driveBy(50.0f));
+    // Drive past it in the next lane.
+    ASSERT_TRUE(traffictest::DriveBy(*this, 50.0f));
     EXPECT_EQ(race()->points(), points + 1);
     HitCheckForBot* sensor = bot->GetComponentInChildren<HitCheckForBot>(true);
     EXPECT_TRUE(sensor->isTrgger);
 
     // The same life does not score twice: put it ahead again without a new life.
     bot->transform()->SetPosition(Vector3(PlayerPos().x + 4.0f, 0.0f, PlayerPos().z + 15.0f));
-    ASSERT_TRUE(driveBy(50.0f));
+    ASSERT_TRUE(traffictest::DriveBy(*this, 50.0f));
     EXPECT_EQ(race()->points(), points + 1);
 
     // A new life from the pool scores again.
@@ -174,6 +154,6 @@ TEST_F(TrafficContact, PassingCloseScoresOneNearMissPerLifeOfACar) {
     bot->StartGame(manager, race()->PlayerVehicle());
     manager->AddMember(0, bot);
     bot->gameObject()->SetActive(true);
-    ASSERT_TRUE(driveBy(50.0f));
+    ASSERT_TRUE(traffictest::DriveBy(*this, 50.0f));
     EXPECT_EQ(race()->points(), points + 2);
 }

@@ -13,6 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "foundation/data/DataManager.h"
+#include "race/core/TutorialTrigger.h"
 #include "race/world/AIController.h"
 #include "race/world/AIManager.h"
 #include "race/world/HitCheckForBot.h"
@@ -237,4 +238,22 @@ TEST_F(TrafficWorld, TheFiftyFirstRemovedCarIsDestroyedInsteadOfPooled) {
     AIController* stray = Place(2, 10.0f);
     manager->RemoveMember(1, stray);
     EXPECT_EQ(LaneZ(2).size(), 1u);
+}
+
+TEST(TrafficLesson, TheLessonTriggerAsksForItsLessonOnlyOnAFittingPass) {
+    struct Case {
+        TutorialID id;
+        float gap, speed;
+        bool boosting, wants;
+    };
+    const Case cases[] = {
+        {TutorialID::DestroyBot, 3.0f, 20.0f, false, true},  {TutorialID::DestroyBot, 2.0f, 20.0f, false, false},
+        {TutorialID::DestroyBot, 5.5f, 20.0f, false, false}, {TutorialID::DestroyBot, 3.0f, 15.0f, false, false},
+        {TutorialID::UseNitro, 0.0f, 0.0f, false, true},     {TutorialID::UseNitro, 0.0f, 30.0f, true, false},
+        {TutorialID::PlayerDead, 2.9f, 10.0f, false, true},  {TutorialID::PlayerDead, 3.0f, 10.0f, false, false},
+        {TutorialID::PlayerDead, 1.0f, 10.0f, true, false},  {TutorialID::Upgrade, 3.0f, 20.0f, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TutorialTrigger::WantsLesson(c.id, c.gap, c.speed, c.boosting), c.wants)
+            << ToString(c.id) << " gap " << c.gap << " speed " << c.speed;
 }
