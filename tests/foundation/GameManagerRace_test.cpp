@@ -11,6 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/app/SceneHelper.h"
 #include "foundation/ui/UIManager.h"
+#include "garage/PopupGift.h"
+#include "garage/PopupRentCar.h"
 #include "garage/pupGarage.h"
 #include "race/camera/CurvedWorld.h"
 #include "race/core/LoseType.h"
@@ -363,6 +365,65 @@ TEST_F(RaceFlow, HomeWithAnExpiringRentedCarSwitchesToTheFirstCar) {
     EXPECT_EQ(ui->lastStateActive, UIGameState::Garage);
     gm->LoadCarGarage();  // not in a race any more: ignored
     EXPECT_EQ(ui->lastStateActive, UIGameState::Garage);
+}
+
+TEST_F(RaceFlow, AtLevelThreeTheFirstReturnHomeGivesTwoNitroWhoseGiftStartsTheNextRace) {
+    Scenes({"gara", "city_sunset"});
+    for (CarModel& c : hub_->carDatas.listCars)
+        if (c.unlockType == UnlockType::Level) c.isOwner = true;  // no level car to hand out first
+    auto* gift = Screen<PopupGift>("Gift");
+    hub_->_gameData.playerLevel = 3;
+    int nitro = hub_->nitroColection();
+    ASSERT_FALSE(hub_->GetTutorialStatus(TutorialID::UseNitro));
+    InRace();
+    gm->LoadCarGarage();
+    Run(3);
+    EXPECT_EQ(ui->lastStateActive, UIGameState::Garage);
+    EXPECT_EQ(hub_->nitroColection(), nitro + 2);
+    EXPECT_TRUE(hub_->GetTutorialStatus(TutorialID::UseNitro));
+    ASSERT_TRUE(gift->isShow);
+    EXPECT_FALSE(gm->useSuggestion);
+    gift->OnMainAction();
+    Run(0.1f);
+    EXPECT_TRUE(gm->_isOnRace);
+    EXPECT_EQ(gm->currentMode, ModeOption::Mission);
+
+    // Only once: the next return home gives nothing.
+    Run(3);
+    gm->LoadCarGarage();
+    Run(3);
+    EXPECT_EQ(hub_->nitroColection(), nitro + 2);
+}
+
+TEST_F(RaceFlow, NoCarIsSuggestedForRentWhileAnotherIsRented) {
+    Scenes({"gara"});
+    auto& cars = hub_->carDatas.listCars;
+    ASSERT_GE(cars.size(), 2u);
+    for (CarModel& c : cars)
+        if (c.unlockType == UnlockType::Level) c.isOwner = true;
+    CarModel& rented = cars.back();
+    rented.isOwner = false;
+    rented.isRented = true;
+    rented.rentCount = 5;
+    auto* rent = Screen<PopupRentCar>("Rent");
+    ui->popupRentCar = rent;
+    hub_->_gameData.canShowRate = false;
+    // Many returns home: with another car rented no draw offers one.
+    for (int i = 0; i < 30; ++i) {
+        InRace();
+        gm->LoadCarGarage();
+        Run(2);
+        ASSERT_FALSE(rent->isShow) << "return " << i;
+    }
+    rented.isRented = false;
+    int offers = 0;
+    for (int i = 0; i < 60 && !offers; ++i) {
+        InRace();
+        gm->LoadCarGarage();
+        Run(2);
+        if (rent->isShow) ++offers;
+    }
+    EXPECT_EQ(offers, 1);  // the 1-in-10 draw comes up once the rental is over
 }
 
 TEST_F(RaceFlow, RandomCurvatureGlidesToItsStepInSixSecondsAndANewGlideReplacesTheOld) {
