@@ -60,9 +60,7 @@ TEST_F(GameRaceControllerTest, MissionStartWaitsForTheLevelHardOfferOnlyWhenItIs
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        outcomes.clear();
+        Restart();
         ASSERT_NO_FATAL_FAILURE(LoadRace(ModeOption::Mission, 1, c.tweak));
         Run(6.0f);
         EXPECT_EQ(hud().levelHardOpen(), c.offer);
@@ -135,9 +133,7 @@ TEST_F(GameRaceControllerTest, StartsThatCannotRaceGoBackToTheGarage) {
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].what);
-        TearDown();
-        SetUp();
-        outcomes.clear();
+        Restart();
         ASSERT_NO_FATAL_FAILURE(LoadRace(i == 0 ? ModeOption::CommingSoon : ModeOption::Mission, 1, cases[i].tweak));
         Run(2.0f);
         ASSERT_EQ(outcomes.size(), 1u);
@@ -246,9 +242,7 @@ TEST_F(GameRaceControllerTest, MissionCrashesReviveForFreeTwiceThenTheLoseScreen
 TEST_F(GameRaceControllerTest, EventAndDualCrashesAlwaysReviveFromRestWithNoTimeAdded) {
     for (ModeOption mode : {ModeOption::Event, ModeOption::Dual}) {
         SCOPED_TRACE(ToString(mode));
-        TearDown();
-        SetUp();
-        outcomes.clear();
+        Restart();
         ASSERT_NO_FATAL_FAILURE(StartLive(mode, 1));
         Run(2.0f);
         for (int i = 0; i < 3; ++i) {
@@ -311,9 +305,7 @@ TEST_F(GameRaceControllerTest, EachModeFinishesThroughItsHandler) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.handler);
-        TearDown();
-        SetUp();
-        outcomes.clear();
+        Restart();
         ASSERT_NO_FATAL_FAILURE(StartLive(c.mode, 1));
         Run(1.0f);
         c.finish(*this);
@@ -348,9 +340,7 @@ TEST_F(GameRaceControllerTest, EventWonAtTheLineEstimatesTheRivalAndLostKeepsIts
     EXPECT_GT(race()->_aiResult._timeRace, race()->raceTime()) << "the rival still had road to cover";
     EXPECT_EQ(race()->_aiResult._name, services_.game->aiFakeInfor.aiPlayerName);
 
-    TearDown();
-    SetUp();
-    outcomes.clear();
+    Restart();
     ASSERT_NO_FATAL_FAILURE(StartLive(ModeOption::Event, 1));
     Run(2.0f);
     facade().SetAIResult();

@@ -57,6 +57,13 @@ public:  // the helpers are also used by the tests' case tables
         fs::remove_all(dir_);
     }
 
+    // A fresh engine and data folder for the next case of a table (outcomes forgotten).
+    void Restart() {
+        TearDown();
+        SetUp();
+        outcomes.clear();
+    }
+
     // The services and the data loaded; `tweak` changes the loaded data before the race
     // is prepared (a Mission race counts as the player's second unless told otherwise).
     void LoadServices() {

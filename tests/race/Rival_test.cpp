@@ -113,9 +113,7 @@ TEST_F(RivalTest, WreckedRivalStandsOneSecondThenFlickersAndDrivesOnFromRest) {
 TEST_F(RivalTest, RivalWreckedDuringAPauseStaysFrozenUntilTheRaceResumes) {
     for (bool pauseFirst : {true, false}) {
         SCOPED_TRACE(pauseFirst ? "paused, then wrecked" : "wrecked, then paused");
-        TearDown();
-        SetUp();
-        outcomes.clear();
+        Restart();
         ASSERT_NO_FATAL_FAILURE(StartLive(ModeOption::Event, 1));
         Run(1.5f);
         if (pauseFirst) race()->PauseGame(true);
@@ -146,9 +144,7 @@ TEST_F(RivalTest, MissingRivalCarFallsBackToACarWithARivalTemplate) {
 TEST_F(RivalTest, EventAndDualRacesRunToTheirResultWithTheTestDriver) {
     for (ModeOption mode : {ModeOption::Event, ModeOption::Dual}) {
         SCOPED_TRACE(ToString(mode));
-        TearDown();
-        SetUp();
-        outcomes.clear();
+        Restart();
         withTraffic = true;
         engine::GameObject* pilotObject = nullptr;
         ASSERT_NO_FATAL_FAILURE(LoadRace(mode, 1, [&](DataManager&, GameManager&) {
