@@ -42,8 +42,9 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", screenshot, "Write the last frame drawn to this PNG file");
     std::string race;
     bool autopilot = false;
-    auto* raceOpt = cli.add_option("--race", race, "Play one race: MODE:LEVEL, MODE mission, endless, special or challenge")
-                        ->excludes("--scene");
+    auto* raceOpt =
+        cli.add_option("--race", race, "Play one race: MODE:LEVEL, MODE mission, endless, special, challenge, event or dual")
+            ->excludes("--scene");
     cli.add_flag("--autopilot", autopilot, "With --race: the test driver plays it, prints the outcome and quits");
     int races = 0;
     cli.add_option("--races", races, "With --autopilot: play N Mission races from the garage, then home, and quit")
