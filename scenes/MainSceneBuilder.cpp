@@ -110,6 +110,7 @@ void BuildMainScene(Scene) {
     auto* rivalLevel = Manager<AIGameLevel>("AIGameLevel");
     Catalogue authored;
     if (authored.Load()) rivalLevel->aiDiffRandomList = authored.aiDiffRandomList;
+    rivalLevel->UseAuthoredCurves();
     Manager<SceneHelper>("SceneHelper");
     SoundServices::Build(Manager<MusicManager>("MusicManager"));
     Manager<AudioListenerTarget>("AudioListenerTarget");
