@@ -21,6 +21,7 @@
 #include "screens/UIPopupResultEvent.h"
 #include "screens/pupComplete.h"
 #include "screens/pupFail.h"
+#include "services/ads/AdsController.h"
 
 #include <functional>
 #include <set>
@@ -424,6 +425,34 @@ TEST_F(RaceFlow, NoCarIsSuggestedForRentWhileAnotherIsRented) {
         if (rent->isShow) ++offers;
     }
     EXPECT_EQ(offers, 1);  // the 1-in-10 draw comes up once the rental is over
+}
+
+TEST_F(RaceFlow, InterstitialsComeBeforeTheRaceFromTheirLevelOnAndBeforeDeferredResults) {
+    Scenes({"city_day", "desert_sunset"});
+    auto* ads = GameObject::Create("Ads")->AddComponent<Pelko::AdsController>();
+    ads->logDebug = true;
+    hub_->_gameConfig.InterStartFromLevel = 21;  // the player is at 20
+    LogCapture log;
+    gm->OnRace();
+    Run(3);
+    EXPECT_FALSE(log.Contains("Start_Level"));
+    EXPECT_TRUE(gm->loadMrec);
+    EXPECT_EQ(ui->lastStateActive, UIGameState::Ingame);
+
+    hub_->_gameConfig.InterStartFromLevel = 20;
+    gm->OnReset(false);
+    Run(3);
+    EXPECT_EQ(log.Count("no interstitial for Start_Level"), 1u);
+    EXPECT_EQ(ui->lastStateActive, UIGameState::Ingame);
+
+    gm->OnCompleteMission(1, 1, 30, 10, hub_->CurrentCar());
+    Run(3.1f);
+    EXPECT_EQ(log.Count("no interstitial for complete_Level"), 1u);
+    ui->SetUIActive(UIGameState::Ingame);
+    gm->OnCompleteEvent(true, {}, {}, hub_->CurrentCar(), true);
+    Run(3.1f);
+    EXPECT_EQ(log.Count("no interstitial for complete_Event"), 1u);
+    EXPECT_EQ(ui->lastStateActive, UIGameState::EventResult);
 }
 
 TEST_F(RaceFlow, RandomCurvatureGlidesToItsStepInSixSecondsAndANewGlideReplacesTheOld) {
