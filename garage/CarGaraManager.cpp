@@ -21,6 +21,8 @@ using namespace engine;
 
 namespace {
 
+constexpr float kPlateOut = 0.05f;  // m behind the body's rear face
+
 template <typename Item>
 const Item* FindById(const std::vector<Item>& list, int id) {
     auto it = std::find_if(list.begin(), list.end(), [id](const Item& i) { return i.itemId == id; });
@@ -75,6 +77,11 @@ void CarGaraManager::Wire(const CarParts& parts, float wheelRadius) {
     float wheelScale = wheelRadius > 0.0f ? wheelRadius / CarItemTemplates::kWheelRadius : 1.0f;
     for (auto& m : ListRim) m->transform()->SetLocalScale(Vector3(wheelScale));
     for (auto& m : listWheels) m->transform()->SetLocalScale(Vector3(wheelScale));
+    if (parts.plateMount) {
+        // The assembly's plate sits flush with the body, inside the rear bumper; it
+        // moves out onto the bumper's face so the plate and its number can be seen.
+        parts.plateMount->SetLocalPosition(parts.plateMount->localPosition() + Vector3(0.0f, 0.0f, -kPlateOut));
+    }
     plateParent = MountOf(parts.plateMount);
     if (parts.plateMount && parts.root) TextPlate = MakePlateText(parts.root->transform(), parts.plateMount);
     shadowFake = parts.shadow;

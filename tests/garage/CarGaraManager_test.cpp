@@ -8,6 +8,7 @@
 #include "engine/ui/Utf8.h"
 #include "garage/CarGaraManager.h"
 #include "garage/CargarageItem.h"
+#include "scenes/RaceSceneTemplates.h"
 
 using namespace engine;
 using garagetest::Numbered;
@@ -118,6 +119,23 @@ TEST_F(Dressing, WithoutAHubOrACarNothingChanges) {
     gara->LoadCarDataItems(car(1), false);
     EXPECT_EQ(parts.body->GetMaterial("paint")->name, "CarPaint");
     EXPECT_EQ(FirstChild(parts.rimMounts[0]), "Rim");
+}
+
+TEST_F(Dressing, TheRaceAndRivalCarsWearTheirRacePaintAndThePlayersPlate) {
+    RaceSceneTemplates::RegisterRaceTemplates();
+    for (const char* name : {"Car_Sparrow_Race", "Car_Sparrow_AI"}) {
+        SCOPED_TRACE(name);
+        GameObject* raced = Instantiate(name);
+        ASSERT_NE(raced, nullptr);
+        auto* dress = raced->GetComponent<CarGaraManager>();
+        ASSERT_NE(dress, nullptr);
+        dress->LoadCarDataItems(car(1), true);
+        ASSERT_TRUE(dress->bodyRenderer);
+        EXPECT_EQ(dress->bodyRenderer->GetMaterial("paint")->name, "Race2");
+        ASSERT_EQ(dress->ListRim.size(), 4u);
+        EXPECT_EQ(FirstChild(dress->ListRim[0]->transform()), "Rim_03");
+        EXPECT_EQ(dress->TextPlate->text(), "TL42");
+    }
 }
 
 } // namespace

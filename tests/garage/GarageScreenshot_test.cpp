@@ -1,5 +1,6 @@
 // Under a display (Xvfb in CI): the game booted for a returning player ends in the
-// garage, with the dressed car on the showroom floor and the garage screen over it.
+// garage, with the dressed car on the showroom floor and the garage screen over it;
+// opening a shop changes the view.
 // Checked loosely, by colour over areas of the frame, not pixel by pixel.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +13,7 @@
 #include "garage/GarageControler.h"
 #include "scenes/SceneRegistry.h"
 #include "screens/PupGacha.h"
+#include "garage/pupGarage.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -47,6 +49,7 @@ TEST(GarageScreenshot, TheGarageShowsTheDressedCarUnderTheScreen) {
     saved.dayLogin = 2;
     saved.lastLogin = DateTime::UtcNow();
     saved.goldCollected = 4321;
+    saved.plateNumberString = "TURBO";
     Application::SetPersistentDataPath(dir);
     std::string error;
     FileDataHelper::Save<GameData>(Application::identifier(), &saved, [&](const std::string& e) { error = e; });
@@ -81,6 +84,13 @@ TEST(GarageScreenshot, TheGarageShowsTheDressedCarUnderTheScreen) {
     auto frame = Screenshot::CaptureLastFrame();
     ASSERT_TRUE(frame.has_value());
     if (const char* out = std::getenv("TURBOLANE_GARAGE_SCREENSHOT")) Screenshot::WriteLastFrame(out);
+    // The plate view: its shop panel takes the place of the shop buttons.
+    ASSERT_NE(pupGarage::instance(), nullptr);
+    pupGarage::instance()->OnPlateShop();
+    platform->Run(-1, 1.5f);
+    auto plateView = Screenshot::CaptureLastFrame();
+    ASSERT_TRUE(plateView.has_value());
+    if (const char* out = std::getenv("TURBOLANE_GARAGE_PLATE_SCREENSHOT")) Screenshot::WriteLastFrame(out);
     platform->Shutdown();
     platform.reset();
     fs::remove_all(dir);
@@ -97,6 +107,11 @@ TEST(GarageScreenshot, TheGarageShowsTheDressedCarUnderTheScreen) {
     Color car = Mean(*frame, 0.40f, 0.45f, 0.60f, 0.60f);
     Color floor = Mean(*frame, 0.30f, 0.78f, 0.70f, 0.84f);
     EXPECT_GT(Brightness(car), Brightness(floor) + 0.08f);
+    // Where the orange colour-shop button stood, the plate shop's dark panel is now.
+    Color button = Mean(*frame, 0.04f, 0.26f, 0.14f, 0.29f);
+    Color panel = Mean(*plateView, 0.04f, 0.26f, 0.14f, 0.29f);
+    EXPECT_GT(button.r, 0.75f);
+    EXPECT_LT(Brightness(panel), 0.3f);
 }
 
 } // namespace
