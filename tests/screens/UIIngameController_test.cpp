@@ -196,6 +196,45 @@ TEST_F(Hud, ComingBackFromTheBackgroundPausesALiveRaceUnlessALessonIsShowing) {
     }
 }
 
+TEST_F(Hud, TheControlsAreArrangedForTheSavedSteering) {
+    Transform* c = hud->transform();
+    auto at = [c](const char* name, Vector2 p) -> Transform* {
+        return UiFactory::MakeRect(name, c, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, p);
+    };
+    Transform* right = at("Right", {700, -400});
+    Transform* left = at("Left", {-700, -400});
+    hud->ControlPos = {right, left};
+    hud->DirectControlPos = {right, left};
+    hud->DistancePos = {at("DistA", {0, 400}), at("DistB", {0, 380})};
+    hud->Control = at("Control", {0, 0});
+    hud->DirectControl = at("Direct", {0, 0});
+    hud->Distance = at("Distance", {0, 0});
+    Transform* button = UiFactory::MakeRect("Steer", hud->Control.get(), {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100});
+    hud->btnPos = {button};
+    Canvas::ForceUpdateCanvases();
+    auto near = [](Vector3 a, Vector3 b) { return glm::distance(a, b) < 0.5f; };
+
+    dm->_gameData.controlVihecle = ControlVihecle::Left;
+    hud->LoadInGameControler();
+    EXPECT_TRUE(near(hud->Control->position(), right->position()));  // steering moves to the other side
+    EXPECT_TRUE(near(hud->DirectControl->position(), left->position()));
+    EXPECT_TRUE(near(hud->Distance->position(), hud->DistancePos[1]->position()));
+    EXPECT_NEAR(Quat::ToEuler(hud->Control->localRotation()).y, 180, 0.1f);  // mirrored
+    EXPECT_NEAR(Quat::Angle(button->rotation(), Quat::Identity()), 0, 0.1f);  // its pictures are not
+    EXPECT_TRUE(hud->DirectControl->gameObject()->activeSelf());
+
+    dm->_gameData.controlVihecle = ControlVihecle::Right;
+    hud->LoadInGameControler();
+    EXPECT_TRUE(near(hud->Control->position(), left->position()));
+    EXPECT_TRUE(near(hud->DirectControl->position(), right->position()));
+    EXPECT_NEAR(Quat::Angle(hud->Control->localRotation(), Quat::Identity()), 0, 0.1f);
+
+    dm->_gameData.controlVihecle = ControlVihecle::TiltSteering;
+    hud->LoadInGameControler();
+    EXPECT_FALSE(hud->DirectControl->gameObject()->activeSelf());  // tilt needs no pedals
+    EXPECT_TRUE(near(hud->Distance->position(), hud->DistancePos[0]->position()));
+}
+
 TEST_F(Hud, SpeedReadsWithThreeDigitsAndTheGaugeStaysInItsRange) {
     const struct {
         const char* speed;
