@@ -10,6 +10,7 @@
 #include "scenes/CarDemoScene.h"
 #include "scenes/RaceSceneTemplates.h"
 #include "vehicle/audio/LayeredEngineSound.h"
+#include "engine/core/Log.h"
 #include "vehicle/car/VehiclePropManager.h"
 #include "vehicle/audio/CarAudioKit.h"
 #include "vehicle/audio/EngineSoundBridge.h"
@@ -211,6 +212,29 @@ TEST_F(VehicleAudioTest, ASpeedSoundFadesInFromItsCutoutAndStopsBelowIt) {
         EXPECT_NEAR(s->pitch(), c.pitch, 1e-4f);
         EXPECT_NEAR(s->volume(), c.volume, 1e-4f);
     }
+}
+
+TEST_F(VehicleAudioTest, SettingsThatDivideByZeroGiveNumbersNotNaN) {
+    VehicleAudio::Engine& e = va().engine;
+    e.idleRpm = e.maxRpm = e.gearDownRpm = e.gearUpRpm = 0;  // every rpm ratio and band is empty
+    va().wind.minSpeed = va().wind.maxSpeed = 5;
+    va().drags.minSpeed = va().drags.maxSpeed = 5;
+    va().wheels.bumpMaxForceDelta = va().wheels.bumpMinForceDelta;
+    va().InitForEngine(1);
+    engine::LogCapture log;
+    vc().throttleInput = 1;
+    Run(2);
+    // A landing: wheel bumps over their empty range.
+    car.root->transform()->SetPosition({0, CarDemo::RestHeight() + 0.6f, 0});
+    Run(1);
+    for (float v : {va().m_engineRpm, va().m_engineThrottleRpm, va().m_wheelsRpm, va().simulatedGearRatio(),
+                    kit.synth->engineCurrentRPM, static_cast<LayeredEngineSoundCore*>(kit.synth)->clipsValue})
+        EXPECT_TRUE(std::isfinite(v));
+    EXPECT_FLOAT_EQ(va().simulatedGearRatio(), 0);
+    EXPECT_FALSE(log.Contains("refused")) << "a volume or pitch that is no number reached a source";
+    // The check above can fail: a refused value is logged.
+    va().wind.windAudioSource->SetVolume(std::nanf(""));
+    EXPECT_TRUE(log.Contains("refused"));
 }
 
 TEST_F(VehicleAudioTest, OneShotsPlayOnceAtTheCarFactorAndGoAfterTheirLength) {
