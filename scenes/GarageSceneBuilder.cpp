@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
+#include "garage/CameraGaracontroller.h"
 #include "garage/GarageControler.h"
 #include "garage/Rotation.h"
 #include "scenes/GarageCarTemplates.h"
@@ -135,6 +136,7 @@ void BuildGarageScene(Scene) {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
     auto* camera = cam->AddComponent<Camera>();
+    cam->AddComponent<CameraGaracontroller>();
     camera->fieldOfView = 25.4f;
 
     GameObject* anchors = GameObject::Create("CameraAnchors");
