@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -19,13 +21,16 @@ const GameConfig* Config() {
     return dm ? &dm->_gameConfig : nullptr;
 }
 
-// A tunable that must be a positive finite number, else its default (logged once per value).
+// A tunable that must be a positive finite number, else its default (logged once per
+// tunable and refused value, as these are read every physics step).
 float Checked(float value, float fallback, const char* name) {
     if (std::isfinite(value) && value > 0) return value;
-    static float lastReported = 0;
-    if (!(value == lastReported)) {
+    static std::map<std::string, float> reported;
+    auto [it, fresh] = reported.try_emplace(name, value);
+    bool same = it->second == value || (std::isnan(it->second) && std::isnan(value));
+    if (fresh || !same) {
+        it->second = value;
         Log::Warning(std::string("[AIManager] ") + name + " must be a positive number; using " + std::to_string(fallback));
-        lastReported = value;
     }
     return fallback;
 }
