@@ -12,6 +12,7 @@
 #include "foundation/data/Catalogue.h"
 #include "foundation/data/DataManager.h"
 #include "foundation/ui/UILoading.h"
+#include "foundation/ui/UIToast.h"
 #include "foundation/ui/UIManager.h"
 #include "garage/pupGarage.h"
 #include "race/camera/CurvedWorld.h"
@@ -19,6 +20,7 @@
 #include "scenes/GarageScreenBuilder.h"
 #include "scenes/ScreenBuilders.h"
 #include "scenes/UiFactory.h"
+#include "scenes/WidgetBuilders.h"
 #include "screens/PupAge.h"
 #include "screens/PupGacha.h"
 #include "screens/UIDailyRewardListView.h"
@@ -90,10 +92,8 @@ void BuildUi(UIManager* ui) {
     ScreenBuilders::BuildScreens(ui, c);
 
     Canvas* loadingCanvas = UiFactory::MakeCanvas("LoadingCanvas", kLoadingSortingOrder);
-    auto* loading = Screen<UILoading>(loadingCanvas->transform(), "UILoading", "TURBOLANE");
-    loading->statusText = UiFactory::MakeLabel("Status", loading->transform(), "Loading...", 44, {1400, 80}, {0, -200});
-    loading->loadingBar = UiFactory::MakeBar("Bar", loading->transform(), {1200, 30}, {0, -300}, kAccent);
-    ui->uILoading = loading;
+    ui->uILoading = WidgetBuilders::BuildLoadingScreen(loadingCanvas->transform());
+    ui->uIToast = WidgetBuilders::BuildToast(loadingCanvas->transform());
 }
 
 } // namespace
@@ -115,9 +115,11 @@ void BuildMainScene(Scene) {
     SoundServices::Build(Manager<MusicManager>("MusicManager"));
     Manager<AudioListenerTarget>("AudioListenerTarget");
     Manager<CurvedWorld>("CurvedWorld");
-    Manager<DebugManager>("DebugManager");
+    auto* debug = Manager<DebugManager>("DebugManager");
     Manager<Pelko::AdsController>("AdsController");
     Manager<UMP>("UMP");
     Manager<Tracking>("Tracking");
-    BuildUi(Manager<UIManager>("UIManager"));
+    auto* ui = Manager<UIManager>("UIManager");
+    BuildUi(ui);
+    WidgetBuilders::BuildTools(ui, debug);
 }

@@ -10,6 +10,7 @@
 #include "scenes/RenderDemoScene.h"
 #include "scenes/SplashSceneBuilder.h"
 #include "scenes/UiDemoScene.h"
+#include "scenes/WidgetsDemoScene.h"
 
 #include <map>
 
@@ -27,6 +28,7 @@ const std::vector<Named>& NamedTable() {
         {"physics_demo", BuildPhysicsDemoScene},
         {"ui_demo", BuildUiDemoScene},
         {"vehicle_demo", CarDemo::BuildCarDemoScene},
+        {"widgets_demo", BuildWidgetsDemoScene},
     };
     return table;
 }

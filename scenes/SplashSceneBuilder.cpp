@@ -8,6 +8,7 @@
 #include "foundation/app/SplashLoading.h"
 #include "foundation/app/SplashScene.h"
 #include "scenes/UiFactory.h"
+#include "scenes/WidgetBuilders.h"
 
 using namespace engine;
 
@@ -24,6 +25,7 @@ void BuildSplashScene(Scene) {
 
     Canvas* canvas = UiFactory::MakeCanvas("SplashLoading", kSplashSortingOrder);
     DontDestroyOnLoad(canvas->gameObject());
+    WidgetBuilders::AddCanvasScale(canvas->transform());
     auto* overlay = canvas->gameObject()->AddComponent<SplashLoading>();
     RectTransform* content = UiFactory::MakeFull("Content", canvas->transform());
     content->gameObject()->AddComponent<CanvasGroup>();

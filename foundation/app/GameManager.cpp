@@ -73,7 +73,7 @@ Sequence GameManager::DOInitSDK() {
     if (_uiManager) co_await _uiManager->OnStartGame(dataManager.get(), this);
 
     // 4. Race rotation and the garage scene.
-    if (DebugManager* debug = DebugManager::Instance()) debug->IsOn = false;
+    if (DebugManager* debug = DebugManager::Instance()) debug->SetIsOn(false);
     currentMode = ModeOption::Mission;
     currentTheme = ThemeOption::Day;
     isOneWay = false;

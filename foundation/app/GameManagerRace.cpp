@@ -87,16 +87,12 @@ CarModel* LevelCarBelow(DataManager* dm, int level) {
 }
 
 void HideLoadingScreen(UILoading* loading) {
-    if (loading && loading->isShow) loading->Hide();
+    if (loading && loading->isShow) loading->HideLoading();
 }
 
 // Runs the loading bar to full in `seconds` (game time).
 void FillLoadingBar(UILoading* loading, float seconds) {
-    if (!loading) return;
-    if (engine::Image* bar = loading->loadingBar.get()) {
-        engine::DOKill(bar);
-        engine::DOFillAmount(bar, 1, seconds);
-    }
+    if (loading) loading->SetProcess(nullptr, seconds, 1, "");
 }
 
 } // namespace
@@ -214,7 +210,7 @@ Sequence GameManager::LoadRaceScene(unsigned serial) {
     UILoading* loading = Loading(*this);
     if (currentMode == ModeOption::Event || currentMode == ModeOption::Dual) {
         co_await engine::Wait(1.0f);
-        // The versus reveal (UILoading.FakePvp) comes with the shared widgets.
+        if (loading) loading->FakePvp();
         FillLoadingBar(loading, 2.0f);
         co_await engine::Wait(2.0f);
     } else {

@@ -1,14 +1,26 @@
 #pragma once
-// A version label. Stand-in: it keeps the text the data hub writes; the debug-tools work
-// gives it its on-screen label and the menu's tap-counter reset.
+// A version label ("VERSION 1.0.0 [1]", written by the data hub). Its button is where
+// the debug menu's taps are counted; whenever the label becomes active the count starts
+// again from 0.
+#include "engine/core/Component.h"
+
 #include <string>
 
-#include "engine/core/Component.h"
+namespace engine {
+class Button;
+class Text;
+} // namespace engine
 
 class VersionInfo : public engine::Component {
 public:
-    // Stand-in: stores the label text (nothing draws it yet).
-    void SetText(std::string value) { text_ = std::move(value); }
+    engine::Ref<engine::Text> version;  // its own label when unset
+    engine::Ref<engine::Button> button;
+
+    void Awake() override;
+    void OnEnable() override;
+
+    // The `text` property.
+    void SetText(std::string value);
     const std::string& text() const { return text_; }
 
 private:

@@ -125,8 +125,7 @@ Sequence UIManager::OnStartGame(DataManager* _dataManager, GameManager*) {
     Log::Info("[UIManager] screens registered: " + std::to_string(gameStatesUI.size()));
 
     co_await EndOfFrame();
-    // The loading bar's first stage (UILoading.InitGame) comes with the shared widgets;
-    // until then the start-up opens the loading screen itself.
+    if (UILoading* l = uILoading.get()) l->InitGame();
 }
 
 // ---- full screens -----------------------------------------------------------------------
