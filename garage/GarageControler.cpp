@@ -94,40 +94,31 @@ void GarageControler::SwapCar(std::string garageTemplate) {
     OnChangeSkybox(!superClass);
 }
 
+namespace {
+// The dressing of the car on show, or null (no showroom, no car, or no dressing).
+CarGaraManager* ShownCar() {
+    GarageControler* g = GarageControler::Instance();
+    return g ? g->Car.get() : nullptr;
+}
+} // namespace
+
 void GarageControler::OnSelectColor(const ColorModel* color) {
-    GarageControler* g = Live();
-    CarGaraManager* car = g ? g->Car.get() : nullptr;
-    if (car && color) car->OnCorlorChanged(color->materialList1);
+    if (CarGaraManager* car = ShownCar(); car && color) car->OnCorlorChanged(color->materialList1);
 }
-
 void GarageControler::OnSelectBody(const SpoilerModel* body) {
-    GarageControler* g = Live();
-    CarGaraManager* car = g ? g->Car.get() : nullptr;
-    if (car && body) car->OnBodyKitChanged(body->bodyKit);
+    if (CarGaraManager* car = ShownCar(); car && body) car->OnBodyKitChanged(body->bodyKit);
 }
-
 void GarageControler::OnSelectRim(const RimModel* rim) {
-    GarageControler* g = Live();
-    CarGaraManager* car = g ? g->Car.get() : nullptr;
-    if (car && rim) car->OnRimChange(rim->rim);
+    if (CarGaraManager* car = ShownCar(); car && rim) car->OnRimChange(rim->rim);
 }
-
 void GarageControler::OnSelectWheel(const TireModel* wheel) {
-    GarageControler* g = Live();
-    CarGaraManager* car = g ? g->Car.get() : nullptr;
-    if (car && wheel) car->OnWheelChange(wheel->wheel);
+    if (CarGaraManager* car = ShownCar(); car && wheel) car->OnWheelChange(wheel->wheel);
 }
-
 void GarageControler::OnSelectPlate(const PlateModel* plate) {
-    GarageControler* g = Live();
-    CarGaraManager* car = g ? g->Car.get() : nullptr;
-    if (car && plate) car->OnPlateChange(plate);
+    if (CarGaraManager* car = ShownCar(); car && plate) car->OnPlateChange(plate);
 }
-
 void GarageControler::OnInputNumber(std::string_view text) {
-    GarageControler* g = Live();
-    CarGaraManager* car = g ? g->Car.get() : nullptr;
-    if (car && !text.empty()) car->OnNumberChange(text);
+    if (CarGaraManager* car = ShownCar(); car && !text.empty()) car->OnNumberChange(text);
 }
 
 Transform* GarageControler::Anchor(const std::vector<Ref<Transform>>& list, size_t index, const char* listName) {

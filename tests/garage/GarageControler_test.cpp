@@ -5,7 +5,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Text.h"
 #include "garage/CarGaraManager.h"
+#include "garage/CargarageItem.h"
 #include "garage/GarageControler.h"
 #include "garage/Rotation.h"
 
@@ -45,6 +47,24 @@ TEST_F(Showroom, TheSwapRunsOnTheNextUpdateAndTheLastCarAskedForIsDressed) {
     ASSERT_TRUE(gc->curShadow);
     EXPECT_EQ(gc->curShadow->parent(), gc->CarPos.get());
     EXPECT_TRUE(gc->curShadow->gameObject()->activeSelf());
+}
+
+TEST_F(Showroom, ShopPreviewsDressTheShownCarAndVanishWhenACarIsShownAgain) {
+    gc->OnSelectColor(&hub->colorDatas.listColor[0]);  // no car yet: nothing to dress
+    gc->OnSelectCar(car(1));
+    engine.RunFrames(1);
+    gc->OnSelectColor(&hub->colorDatas.listColor[2]);
+    gc->OnSelectRim(&hub->rimList.listRims[0]);
+    gc->OnInputNumber("ZOOM");
+    gc->OnInputNumber("");
+    EXPECT_EQ(gc->Car->bodyRenderer->GetMaterial("paint")->name, "Garage3");
+    EXPECT_EQ(gc->Car->ListRim[0]->transform()->GetChild(0)->gameObject()->name(), "Rim_01");
+    EXPECT_EQ(gc->Car->TextPlate->text(), "ZOOM");
+    gc->OnSelectCar(car(1));
+    engine.RunFrames(1);
+    EXPECT_EQ(gc->Car->bodyRenderer->GetMaterial("paint")->name, "Garage2") << "back to what the car wears";
+    EXPECT_EQ(gc->Car->ListRim[0]->transform()->GetChild(0)->gameObject()->name(), "Rim_03");
+    EXPECT_EQ(gc->Car->TextPlate->text(), "TL42");
 }
 
 TEST_F(Showroom, ASuperClassCarStandsUnderItsOwnSkyWithoutTheGarageOrItsShadow) {
