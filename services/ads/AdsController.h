@@ -22,7 +22,9 @@ public:
 
     // Splash interstitials: none are configured, so nothing loads.
     void InitSplashInter();
-    int adCount = 0;  // splash slots loaded or failed
+    int adCount = 0;  // splash slots loaded or failed; the loading screen ends early above 1
+    // Counts one finished splash slot: the splash loads' answers call it (tests drive it).
+    void SplashAdsLoaded() { ++adCount; }
     // Shows the splash interstitial when one is ready; none is, so onDone runs at once.
     void ShowInterSplash(std::function<void()> onDone);
     void InitGoogleAds();

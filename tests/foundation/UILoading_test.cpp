@@ -73,14 +73,18 @@ TEST_F(LoadingFixture, StartUpEndsOnceWhetherTheAdsAnswerEarlyLateOrNever) {
         float adsAt;  // s after the screen is asked for; < 0: never
         float endMin, endMax;
     };
-    for (const Case& c : {Case{"early", 0.0f, 0.5f, 1.2f}, Case{"late", 2.0f, 2.45f, 2.7f},
+    for (const Case& c : {Case{"early", 0.0f, 0.5f, 1.2f}, Case{"late", 2.0f, 2.95f, 3.2f},
                           Case{"never", -1.0f, 7.5f, 8.3f}, Case{"after the bar", 7.9f, 7.5f, 8.3f}}) {
         SCOPED_TRACE(c.name);
         ads->adCount = 0;
         loading->isLoading = true;
         bar->SetFillAmount(0.25f);
         LogCapture log;
-        if (c.adsAt == 0) ads->adCount = 2;
+        auto answerBothSlots = [this] {
+            ads->SplashAdsLoaded();
+            ads->SplashAdsLoaded();
+        };
+        if (c.adsAt == 0) answerBothSlots();
         loading->ShowLoading(nullptr, 7, 1, "", true);
         float t = 0;
         if (c.adsAt > 0 && c.adsAt < c.endMin) {
@@ -88,14 +92,18 @@ TEST_F(LoadingFixture, StartUpEndsOnceWhetherTheAdsAnswerEarlyLateOrNever) {
             t = c.adsAt;
             EXPECT_FALSE(log.Contains(kHandOver));
             EXPECT_LT(bar->fillAmount(), 0.9f);
-            ads->adCount = 2;
+            ads->SplashAdsLoaded();  // one slot is not enough
+            Run(0.5f);
+            t += 0.5f;
+            EXPECT_FALSE(log.Contains(kHandOver));
+            ads->SplashAdsLoaded();
         }
         float ended = RunUntilHandOver(log, 12);
         ASSERT_GE(ended, 0);
         EXPECT_GE(t + ended, c.endMin);
         EXPECT_LE(t + ended, c.endMax);
         EXPECT_FLOAT_EQ(bar->fillAmount(), 1.0f);
-        if (c.adsAt > 7) ads->adCount = 2;  // answers once the bar has completed
+        if (c.adsAt > 7) answerBothSlots();  // answers once the bar has completed
         Run(9);
         EXPECT_EQ(log.Count(kHandOver), 1u);
         EXPECT_FALSE(loading->isLoading);
