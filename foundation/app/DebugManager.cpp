@@ -66,5 +66,5 @@ void DebugManager::OnAddGold() {
     if (!dm) return;
     dm->OnGoldChange(kAddGold);
     dm->OnDiamondChange(kAddDiamond, true);
-    // The garage's coin display refreshes itself once the garage screen has one.
+    if (pupGarage* g = pupGarage::instance()) g->UpdateCointUI();
 }

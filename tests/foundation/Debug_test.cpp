@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "HubFixture.h"
 #include "foundation/app/HideUI.h"
 #include "foundation/app/VersionInfo.h"
 
@@ -135,6 +136,27 @@ TEST_F(HideFixture, RestoreReenablesExactlyTheHiddenPartsAcrossASceneLoad) {
     EXPECT_TRUE(label->enabled());
     EXPECT_FALSE(offByDesign->enabled());  // it was off before the hide
     SceneManager::ClearBuildList();
+}
+
+} // namespace
+
+namespace {
+
+class DebugGrants : public hubfixture::HubTest {};
+
+// The menu's two buttons: currency (both saved) and every car, kept across a restart.
+TEST_F(DebugGrants, AddGoldAndUnlockAllAreSavedForTheNextRun) {
+    ASSERT_NO_FATAL_FAILURE(Load());
+    auto* debug = engine::GameObject::Create("DebugManager")->AddComponent<DebugManager>();
+    int gold = hub_->_gameData.goldCollected, diamonds = hub_->_gameData.diamondCollected;
+    debug->OnAddGold();
+    debug->UnlockAll();
+    GameData saved = SavedRecord();
+    EXPECT_EQ(saved.goldCollected, gold + DebugManager::kAddGold);
+    EXPECT_EQ(saved.diamondCollected, diamonds + DebugManager::kAddDiamond);
+    NextRun();
+    ASSERT_FALSE(hub_->carDatas.listCars.empty());
+    for (const CarModel& car : hub_->carDatas.listCars) EXPECT_TRUE(car.isOwner) << car.carId;
 }
 
 } // namespace
