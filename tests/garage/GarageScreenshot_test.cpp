@@ -13,6 +13,8 @@
 #include "garage/GarageControler.h"
 #include "scenes/SceneRegistry.h"
 #include "screens/PupGacha.h"
+#include "engine/input/InputInjector.h"
+#include "garage/Rotation.h"
 #include "garage/pupGarage.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +86,25 @@ TEST(GarageScreenshot, TheGarageShowsTheDressedCarUnderTheScreen) {
     auto frame = Screenshot::CaptureLastFrame();
     ASSERT_TRUE(frame.has_value());
     if (const char* out = std::getenv("TURBOLANE_GARAGE_SCREENSHOT")) Screenshot::WriteLastFrame(out);
+    // Drags with the mouse: one that begins on a button leaves the turntable alone, one
+    // over the showroom turns the car back against the drag.
+    Rotation* turntable = Rotation::Instance();
+    ASSERT_NE(turntable, nullptr);
+    auto drag = [&](Vector2 from, float dx) {
+        InputInjector::SetMousePosition(from);
+        InputInjector::PressMouseButton(0);
+        platform->Run(3);
+        InputInjector::SetMousePosition(from + Vector2(dx, 0));
+        platform->Run(3);
+        InputInjector::ReleaseMouseButton(0);
+        platform->Run(2);
+    };
+    drag({90, 390}, 300);  // from the colour shop's button
+    EXPECT_EQ(turntable->rotateDir, 1);
+    EXPECT_FLOAT_EQ(turntable->targetRotation, 0.0f);
+    drag({480, 330}, 300);  // over the showroom
+    EXPECT_EQ(turntable->rotateDir, -1) << "dragged right, turning the other way";
+
     // The plate view: its shop panel takes the place of the shop buttons.
     ASSERT_NE(pupGarage::instance(), nullptr);
     pupGarage::instance()->OnPlateShop();
