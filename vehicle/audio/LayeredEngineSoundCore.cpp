@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "foundation/app/Helpers.h"
 #include "vehicle/audio/SoundManager.h"
 
 using engine::AudioClipPtr;
@@ -149,7 +150,7 @@ void LayeredEngineSoundCore::KeepAlive() {
 void LayeredEngineSoundCore::_OnStart(float _scaleVolume) {
     scaleVolume = _scaleVolume;
     spatialBlend = 1;
-    if (!mainCamera) mainCamera = engine::Camera::main();
+    if (!mainCamera) mainCamera = Helpers::Camera();
     clipsValue = RpmRatio();
     float distance = 0;
     if (CameraDistance(distance)) isCameraNear = distance <= maxDistance;
