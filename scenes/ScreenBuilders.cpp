@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "foundation/ui/UICurrency.h"
 #include "foundation/ui/UIManager.h"
 #include "garage/PopupGift.h"
 #include "garage/PopupRentCar.h"
@@ -134,7 +135,8 @@ void BuildSelectLevel(UIManager* ui, Transform* canvas) {
 }
 
 void BuildSetting(UIManager* ui, Transform* canvas) {
-    auto* s = Screen<pupSetting>(canvas, "pupSetting", "PAUSED");
+    auto* s = Screen<pupSetting>(canvas, "pupSetting", "SETTINGS");
+    s->titleText = s->transform()->Find("Title")->GetComponent<Text>();
     s->animationIn = UIAnimType::FadeIn;
     s->animationOut = UIAnimType::FadeOut;
     s->positionStart = MoveDirection::ParentPosition;
@@ -244,6 +246,15 @@ void BuildTopAndSpeed(UIIngameController* hud, Transform* screen, KRT::InputMana
     combo->targetText = Line(left, "Target", "", 52, {170, 10}, kDim, {200, 80});
     combo->targetText->gameObject()->SetActive(false);
     hud->uiCombo = combo;
+    // Endless and Special races count what they collect instead of showing the level.
+    RectTransform* purse = UiFactory::MakeRect("Currency", left, {0, 1}, {0, 1}, {520, 60}, {260, -215});
+    auto* currency = purse->gameObject()->AddComponent<UICurrency>();
+    currency->goldValueText = Line(purse, "Gold", "0", 44, {-130, 0}, Color(1, 0.84f, 0.2f, 1), {240, 60});
+    currency->diaMondVaueText = Line(purse, "Diamonds", "0", 44, {130, 0}, Color(0.5f, 0.85f, 1, 1), {240, 60});
+    Line(purse, "GoldIcon", "G", 36, {-230, 0}, Color(1, 0.84f, 0.2f, 1), {40, 60});
+    Line(purse, "DiamondIcon", "D", 36, {30, 0}, Color(0.5f, 0.85f, 1, 1), {40, 60});
+    purse->gameObject()->SetActive(false);
+    hud->currency = currency;
 
     RectTransform* clock = Corner("Clock", screen, top, {620, 120}, {0, -24});
     clock->gameObject()->AddComponent<Image>()->color = kGlass;

@@ -4,9 +4,14 @@
 // steering choice.
 #include "foundation/ui/popupBase.h"
 
+namespace engine {
+class Text;
+}
+
 class pupSetting : public popupBase {
 public:
     bool isIngame = false;
+    engine::Ref<engine::Text> titleText;            // "PAUSED" in a race, "SETTINGS" in the garage
     engine::Ref<engine::GameObject> ingameButtons;  // Resume and Home, shown in a race
     engine::Ref<engine::GameObject> garageButtons;  // Back, shown in the garage
 
