@@ -1,0 +1,84 @@
+// The loading screen inside the real game: boot to the garage, then a duel started from
+// there shows the versus layout with the opponent search, reveals the opponent once the
+// race scene is in, and closes.
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/Application.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Text.h"
+#include "foundation/app/GameManager.h"
+#include "foundation/data/FileDataHelper.h"
+#include "foundation/data/GameData.h"
+#include "foundation/ui/UILoading.h"
+#include "foundation/ui/UIManager.h"
+#include "scenes/SceneRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+TEST(UILoadingFlow, DuelFromTheGarageShowsTheVersusLayoutThenTheOpponent) {
+    fs::path dir = fs::temp_directory_path() / ("turbolane-versus-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    GameData saved;
+    saved.chooseLang = true;
+    saved.chooseAge = true;
+    saved.dayLogin = 2;
+    saved.lastLogin = DateTime::UtcNow();
+    saved.currentLevelDual = 5;
+    Application::SetPersistentDataPath(dir);
+    FileDataHelper::Save<GameData>(Application::identifier(), &saved, [](const std::string& e) { FAIL() << e; });
+    {
+        Engine engine;
+        PlatformOptions options;
+        options.headless = true;
+        options.dataDir = dir;
+        options.resourceRoots = {fs::path(TURBOLANE_SOURCE_DIR) / "resources",
+                                 fs::path(TURBOLANE_BINARY_DIR) / "resources"};
+        Platform platform(engine, options);
+        SceneRegistry::RegisterBuildList();
+        ASSERT_TRUE(SceneManager::LoadSceneAsync(0));
+        platform.Run(-1, 12);
+        ASSERT_NE(UIManager::Instance(), nullptr);
+        ASSERT_EQ(UIManager::Instance()->lastStateActive, UIGameState::Garage);
+        UILoading* loading = UILoading::Instance();
+        GameManager* gm = GameManager::Instance();
+        ASSERT_NE(loading, nullptr);
+        ASSERT_NE(gm, nullptr);
+        EXPECT_FALSE(loading->gameObject()->activeSelf());  // the start-up loading has closed
+
+        gm->currentMode = ModeOption::Dual;
+        gm->OnRace();
+        platform.Run(-1, 0.3f);
+        EXPECT_TRUE(loading->isShow);
+        ASSERT_TRUE(loading->eventLoadingObject);
+        EXPECT_TRUE(loading->eventLoadingObject->activeSelf());
+        EXPECT_TRUE(loading->fakeLoading->activeSelf());
+        EXPECT_FALSE(loading->aiObject->activeSelf());
+        EXPECT_EQ(loading->playerBet->text(), "1000");  // duel level 5
+        EXPECT_EQ(loading->aIplayerName->text(), gm->aiFakeInfor.aiPlayerName);
+
+        // The race scene loads, then the opponent is revealed and the screen closes.
+        bool revealed = false;
+        for (int i = 0; i < 60 * 10 && loading->isShow; ++i) {
+            platform.Run(1);
+            if (loading->aiObject->activeSelf()) revealed = true;
+        }
+        EXPECT_TRUE(revealed);
+        EXPECT_FALSE(loading->isShow);
+        EXPECT_FALSE(loading->fakeLoading->activeSelf());
+    }
+    Application::ResetPersistentDataPath();
+    PlayerPrefs::Reset();
+    fs::remove_all(dir);
+}
+
+} // namespace
