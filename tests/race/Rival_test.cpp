@@ -4,6 +4,8 @@
 // their result with the test driver.
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
@@ -53,6 +55,28 @@ TEST_F(RivalTest, DualRivalIsTheCatalogueRivalCarPacedByThePlayersCar) {
     EXPECT_LE(race()->curvedIndex, 2);
     EXPECT_NEAR(driver().tempX1, 4.0f, 1e-4f) << "a quarter of the 16 m road";
     EXPECT_NEAR(driver().temX3, 7.0f, 1e-4f);
+}
+
+TEST_F(RivalTest, DualRivalsDrawEveryBonusOfTheBagOncePerCycle) {
+    ASSERT_NO_FATAL_FAILURE(LoadRace(ModeOption::Dual, 1));
+    if (engine::SceneManager::BuildIndexOf("between_races") < 0)
+        engine::SceneManager::AddToBuildList("between_races", [](engine::Scene) {});
+    const std::vector<float> bag = AIGameLevel::instance->aiDiffRandomList;
+    ASSERT_GE(bag.size(), 3u);
+    std::multiset<float> drawn;
+    for (size_t race_n = 0; race_n < bag.size(); ++race_n) {
+        ASSERT_TRUE(RunUntil([&] { return race() && race()->aiPlayer; }, 6.0f));
+        const float playerTop = race()->currentCarModel->maxSpeed(data()._gameConfig) / 5.0f;
+        // The factor is the base 70 % plus the bonus in percent.
+        drawn.insert(std::round((driver().maxSpeedBase / playerTop - 0.7f) * 1000.0f) / 10.0f);
+        // The next race in the same run: the race scene goes, then a new one comes, as
+        // the race flow swaps them.
+        ASSERT_TRUE(engine::SceneManager::LoadSceneAsync("between_races", engine::LoadSceneMode::Single));
+        ASSERT_TRUE(RunUntil([&] { return !race(); }, 3.0f));
+        ASSERT_TRUE(engine::SceneManager::LoadSceneAsync("city_day", engine::LoadSceneMode::Single));
+        ASSERT_TRUE(RunUntil([&] { return race() != nullptr; }, 3.0f));
+    }
+    EXPECT_EQ(drawn, std::multiset<float>(bag.begin(), bag.end())) << "no bonus twice before the bag is through";
 }
 
 TEST_F(RivalTest, TopSpeedFollowsTheProgressCurveAndTheRubberBand) {
