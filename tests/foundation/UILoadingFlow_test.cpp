@@ -1,4 +1,5 @@
-// The loading screen inside the real game: boot to the garage, then a duel started from
+// The shared widgets inside the real game: boot to the garage (the tools in place), then
+// a duel started from
 // there shows the versus layout with the opponent search, reveals the opponent once the
 // race scene is in, and closes.
 #include "engine/core/Engine.h"
@@ -7,7 +8,10 @@
 #include "engine/io/PlayerPrefs.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"
+#include "foundation/app/DebugManager.h"
 #include "foundation/app/GameManager.h"
+#include "foundation/app/QualityManager.h"
+#include "foundation/app/VersionInfo.h"
 #include "foundation/data/FileDataHelper.h"
 #include "foundation/data/GameData.h"
 #include "foundation/ui/UILoading.h"
@@ -54,6 +58,16 @@ TEST(UILoadingFlow, DuelFromTheGarageShowsTheVersusLayoutThenTheOpponent) {
         ASSERT_NE(loading, nullptr);
         ASSERT_NE(gm, nullptr);
         EXPECT_FALSE(loading->gameObject()->activeSelf());  // the start-up loading has closed
+        // The tools the main scene carries: a version label the hub has written, the
+        // settings screen's graphics row, the debug menu switched off by the start-up.
+        auto labels = FindObjectsOfType<VersionInfo>(true);
+        ASSERT_FALSE(labels.empty());
+        EXPECT_EQ(labels[0]->text().rfind("VERSION ", 0), 0u) << labels[0]->text();
+        ASSERT_NE(QualityManager::instance(), nullptr);
+        ASSERT_TRUE(QualityManager::instance()->status);
+        EXPECT_FALSE(QualityManager::instance()->status->text().empty());
+        ASSERT_NE(DebugManager::Instance(), nullptr);
+        EXPECT_FALSE(DebugManager::Instance()->IsOn());
 
         gm->currentMode = ModeOption::Dual;
         gm->OnRace();
