@@ -12,6 +12,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "race/world/AIVehicleInput.h"
+#include "vehicle/physics/DriverInputModel.h"
+#include "vehicle/physics/VehicleController.h"
 
 namespace {
 
@@ -200,6 +202,24 @@ TEST_F(RivalSensing, ProbesAimPastTheCarAndStayStraightWhereNoAngleExists) {
     EXPECT_FLOAT_EQ(AIVehicleInput::ProbeAngle(5.0f, 0.0f), 0.0f);
     EXPECT_FLOAT_EQ(AIVehicleInput::ProbeAngle(5.0f, 1e-4f), 0.0f);
     EXPECT_NEAR(AIVehicleInput::ProbeAngle(8.0f, 10.0f), 36.8699f, 1e-3f);
+}
+
+TEST_F(RivalSensing, ASlowRivalWithTheGasOnCountsAsStuckAndIsSetUprightAfterThreeSeconds) {
+    for (bool wrecked : {false, true}) {
+        SCOPED_TRACE(wrecked ? "wrecked" : "driving");
+        engine::GameObject* car = engine::GameObject::Create("Rival");
+        auto* sim = car->AddComponent<KRT::VehicleController>();
+        auto* rival = car->AddComponent<AIVehicleInput>();
+        car->transform()->SetRotation(engine::Quat::Euler(0.0f, 20.0f, 0.0f));
+        rival->isDead = wrecked;
+        sim->throttleInput = 1.0f;  // at a standstill
+        engine_->RunSeconds(2.9f, 60.0f);
+        EXPECT_NEAR(KRT::DriverInputModel::SignedYaw(car->transform()->rotation()), 20.0f, 1e-3f);
+        engine_->RunSeconds(0.3f, 60.0f);
+        EXPECT_NEAR(KRT::DriverInputModel::SignedYaw(car->transform()->rotation()), wrecked ? 20.0f : 0.0f, 1e-3f)
+            << "a wrecked car is not stuck for being slow";
+        engine::DestroyImmediate(car);
+    }
 }
 
 TEST(RivalDriving, RubberBandHoldsTheRivalNearThePlayerWithinItsBounds) {
