@@ -1,7 +1,6 @@
 // The shared widgets inside the real game: boot to the garage (the tools in place), then
-// a duel started from
-// there shows the versus layout with the opponent search, reveals the opponent once the
-// race scene is in, and closes.
+// a duel started from there shows the versus layout with the opponent search, reveals the
+// opponent once the race scene is in, and closes.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Application.h"
