@@ -141,6 +141,7 @@ TEST_F(CameraRig, KnockAwayLeavesNormalTimeBehindWhenTheRigGoesAway) {
     };
     for (const Case& c : cases) {
         RaceCameraRig::Parts r = RaceCameraRig::Build(mainCam);
+        Ref<GameObject> rigObject(r.rig);  // reads empty once the case destroyed it
         r.controller->StartSequence(r.controller->StartGame(vc, race));
         engine.RunFrames(3);
         bool called = false;
@@ -154,7 +155,7 @@ TEST_F(CameraRig, KnockAwayLeavesNormalTimeBehindWhenTheRigGoesAway) {
         engine.RunSeconds(3.0f);
         EXPECT_FALSE(called) << c.how;  // the shot never finished
         EXPECT_FLOAT_EQ(1.0f, Time::timeScale()) << c.how;
-        if (r.rig) Destroy(r.rig);
+        if (GameObject* left = rigObject.get()) Destroy(left);
         engine.RunFrames(1);
     }
 }
