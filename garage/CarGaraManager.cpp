@@ -13,6 +13,7 @@
 #include "foundation/data/DataManager.h"
 #include "garage/CarItemTemplates.h"
 #include "garage/CargarageItem.h"
+#include "garage/PlateNumberFacing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +55,7 @@ Text* MakePlateText(Transform* carRoot, Transform* plateMount) {
     text->supportRichText = false;  // the player's own text: no markup
     text->horizontalOverflow = HorizontalWrapMode::Overflow;
     text->color = Color::black;
+    o->AddComponent<PlateNumberFacing>()->label = text;
     return text;
 }
 

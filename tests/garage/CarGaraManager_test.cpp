@@ -3,6 +3,7 @@
 
 #include "engine/render/CarAssembly.h"
 #include "engine/render/CarMeshes.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
@@ -119,6 +120,22 @@ TEST_F(Dressing, WithoutAHubOrACarNothingChanges) {
     gara->LoadCarDataItems(car(1), false);
     EXPECT_EQ(parts.body->GetMaterial("paint")->name, "CarPaint");
     EXPECT_EQ(FirstChild(parts.rimMounts[0]), "Rim");
+}
+
+TEST_F(Dressing, ThePlateNumberShowsOnlyToACameraBehindTheCar) {
+    // World labels draw over the scene, so from the front the number would show through.
+    GameObject* cam = GameObject::Create("Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>();
+    cam->transform()->SetPosition(Vector3(0.5f, 1.0f, -6.0f));
+    engine.RunFrames(1);
+    EXPECT_TRUE(gara->TextPlate->enabled());
+    cam->transform()->SetPosition(Vector3(0.5f, 1.0f, 6.0f));
+    engine.RunFrames(1);
+    EXPECT_FALSE(gara->TextPlate->enabled());
+    parts.root->transform()->SetEulerAngles(Vector3(0, 180, 0));  // the car turned round
+    engine.RunFrames(1);
+    EXPECT_TRUE(gara->TextPlate->enabled());
 }
 
 TEST_F(Dressing, TheRaceAndRivalCarsWearTheirRacePaintAndThePlayersPlate) {
