@@ -3,28 +3,32 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "foundation/app/DebugManager.h"
 #include "foundation/app/HideUI.h"
 #include "foundation/app/QualityManager.h"
 #include "foundation/app/VersionInfo.h"
+#include "foundation/data/DataManager.h"
 #include "foundation/ui/CanvasScale.h"
+#include "foundation/ui/UIAnimBase.h"
 #include "foundation/ui/UIButtonAds.h"
 #include "foundation/ui/UILoading.h"
 #include "foundation/ui/UIManager.h"
-#include "race/core/UIIngameController.h"
-#include "screens/pupSetting.h"
 #include "foundation/ui/UIToast.h"
+#include "foundation/ui/UIToolTip.h"
+#include "garage/pupGarage.h"
+#include "race/core/UIIngameController.h"
 #include "scenes/UiFactory.h"
+#include "screens/pupSetting.h"
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 using namespace engine;
@@ -215,9 +219,9 @@ void BuildTools(UIManager* ui, DebugManager* debug) {
     popupBase* garage = nullptr;
     if (auto it = ui->gameStatesUI.find(UIGameState::Garage); it != ui->gameStatesUI.end()) garage = it->second.get();
     if (garage && debug) {
-        // The menu sits in the garage's top-left corner; it shows only while switched on.
+        // The menu sits under the garage's top bar; it shows only while switched on.
         RectTransform* menu =
-            UiFactory::MakeRect("DebugMenu", garage->transform(), {0, 1}, {0, 1}, {460, 260}, {250, -150});
+            UiFactory::MakeRect("DebugMenu", garage->transform(), {0.5f, 1}, {0.5f, 1}, {460, 260}, {0, -260});
         menu->gameObject()->AddComponent<Image>()->color = Color(0.05f, 0.05f, 0.08f, 0.85f);
         UiFactory::MakeLabel("Caption", menu, "DEBUG  (P hides the UI)", 28, {440, 40}, {0, 100}, kMuted);
         debug->unlockAll = UiFactory::MakeButton("UnlockAll", menu, "UNLOCK ALL", {400, 80}, {0, 30}, nullptr);
@@ -227,17 +231,35 @@ void BuildTools(UIManager* ui, DebugManager* debug) {
     }
     if (garage) {
         // The version label; its taps count towards the debug menu.
-        Text* label = UiFactory::MakeLabel("Version", garage->transform(), "VERSION", 28, {520, 50}, {0, 0}, kMuted);
+        // Bottom-left corner, clear of the garage's buttons.
+        Text* label = UiFactory::MakeLabel("Version", garage->transform(), "VERSION", 24, {300, 40}, {0, 0}, kMuted);
         RectTransform* rt = label->rectTransform();
-        rt->SetAnchors({1, 0}, {1, 0});
-        rt->SetAnchoredPosition({-280, 40});
-        label->alignment = TextAnchor::MiddleRight;
+        rt->SetAnchors({0, 0}, {0, 0});
+        rt->SetAnchoredPosition({170, 28});
+        label->alignment = TextAnchor::MiddleLeft;
         auto* info = label->gameObject()->AddComponent<VersionInfo>();
         auto* tap = label->gameObject()->AddComponent<Button>();
         tap->targetGraphic = label;
         tap->onClick.AddPersistentListener([] { DebugManager::SetCount(DebugManager::Count() + 1); });
         info->version = label;
         info->button = tap;
+    }
+    if (pupGarage* g = dynamic_cast<pupGarage*>(garage); g && g->eventBtn) {
+        // "LIVE" over the event button while the weekly event runs, popping in again and
+        // again to draw the eye.
+        RectTransform* holder = UiFactory::MakeRect("EventTip", g->eventBtn->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                                    {160, 56}, {0, 78});
+        holder->gameObject()->AddComponent<UIAnimBase>()->offsetIn = Vector2(0, -30);
+        auto* tip = holder->gameObject()->AddComponent<UIToolTip>();
+        Image* bubble = UiFactory::MakePanel("Bubble", holder, Color(0.85f, 0.15f, 0.2f, 1), {150, 52});
+        UiFactory::MakeLabel("Text", bubble->transform(), "LIVE!", 32, {150, 52});
+        tip->toolTip = bubble->gameObject();
+        tip->checkWhenEnable = true;
+        tip->activeEvent = ToolTipCondition("DataManager.canShowEventTip", [] {
+            DataManager* dm = DataManager::Instance();
+            return dm && dm->canShowEventTip();
+        });
+        bubble->gameObject()->SetActive(false);
     }
     if (UIIngameController* hud = ui->_ingameController.get(); hud && debug) {
         Text* tag = UiFactory::MakeLabel("DebugTag", hud->transform(), "DEBUG", 30, {200, 44}, {0, 0}, kAccent);
