@@ -21,6 +21,7 @@
 #include "screens/pupFail.h"
 #include "screens/pupRate.h"
 #include "screens/pupSelectLanguage.h"
+#include "screens/pupSetting.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -135,6 +136,11 @@ void RaceLoopAutopilot::Update() {
         }
         return;
     case Stage::Racing: {
+        // A race paused behind the settings screen (the window lost its focus) goes on.
+        if (ui->lastStateActive == UIGameState::Setting) {
+            if (Press(ui->Settings.get())) ui->Settings->OnResumeClick();
+            return;
+        }
         pupComplete* complete = ui->lastStateActive == UIGameState::Complete ? ui->Complete.get() : nullptr;
         pupFail* fail = ui->lastStateActive == UIGameState::Lose ? ui->Fail.get() : nullptr;
         if (!Press(complete) && !Press(fail)) return;

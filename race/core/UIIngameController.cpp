@@ -7,6 +7,7 @@
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/core/Random.h"
+#include "engine/io/Application.h"
 #include "engine/io/Device.h"
 #include "engine/render/Texture.h"
 #include "engine/tween/Tween.h"
@@ -84,6 +85,18 @@ void UIIngameController::Awake() {
     if (Button* b = switchCameraBtn.get()) b->onClick.AddListener([this] { OnSwtichCameraClick(); });
     if (Button* b = pauseBtn.get()) b->onClick.AddListener([this] { OnPauseClick(); });
     StartSequence(OnResetStatus(nullptr, ModeOption::Mission));
+}
+
+void UIIngameController::OnEnable() {
+    if (IsDuplicate()) return;
+    focusToken_ = Application::focusChanged.Add([this](bool focused) { OnAppStateChanged(focused); });
+    pauseToken_ = Application::pauseChanged.Add([this](bool paused) { OnAppStateChanged(!paused); });
+}
+
+void UIIngameController::OnDisable() {
+    Application::focusChanged.Remove(focusToken_);
+    Application::pauseChanged.Remove(pauseToken_);
+    focusToken_ = pauseToken_ = 0;
 }
 
 // ---- reset and start ------------------------------------------------------------------------

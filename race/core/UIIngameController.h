@@ -14,6 +14,7 @@
 // Main thread only; the ads SDK's app-state notice (OnAppStateChanged) may come from any
 // thread and is handed to the main thread first. The first HUD created wins.
 #include "engine/core/AnimationCurve.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
@@ -127,6 +128,10 @@ public:
     bool isUSeTutorial = false;
 
     void Awake() override;
+    // While the HUD is up it hears the app going to the background and back (the
+    // window's focus and minimise notices stand in for the ads SDK's app-state notice).
+    void OnEnable() override;
+    void OnDisable() override;
 
     // -- the race controller's calls ---------------------------------------------------------
     engine::Sequence OnResetStatus(GameRaceController* _raceController, ModeOption modeOption);
@@ -192,4 +197,5 @@ private:
 
     bool _timeChecker = true;
     bool levelHardOpen_ = false;
+    engine::EventToken focusToken_ = 0, pauseToken_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/io/Application.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -233,6 +234,27 @@ TEST_F(Hud, TheControlsAreArrangedForTheSavedSteering) {
     hud->LoadInGameControler();
     EXPECT_FALSE(hud->DirectControl->gameObject()->activeSelf());  // tilt needs no pedals
     EXPECT_TRUE(near(hud->Distance->position(), hud->DistancePos[0]->position()));
+}
+
+TEST_F(Hud, TheWindowLosingFocusAndComingBackPausesTheRace) {
+    auto* race = GameObject::Create("Race")->AddComponent<GameRaceController>();
+    hud->StartSequence(hud->OnResetStatus(race, ModeOption::Mission));
+    Run(0.05f);
+    race->PauseGame(false);
+    Application::NotifyFocus(false);
+    Run(0.05f);
+    EXPECT_TRUE(race->isRace());  // the race runs on until the player is back
+    Application::NotifyFocus(true);
+    Run(0.05f);
+    EXPECT_FALSE(race->isRace());
+
+    // A HUD that is not up (a settings screen in front) does not listen.
+    race->PauseGame(false);
+    hud->gameObject()->SetActive(false);
+    Application::NotifyPause(true);
+    Application::NotifyPause(false);
+    Run(0.05f);
+    EXPECT_TRUE(race->isRace());
 }
 
 TEST_F(Hud, SpeedReadsWithThreeDigitsAndTheGaugeStaysInItsRange) {
