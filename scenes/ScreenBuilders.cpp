@@ -1,6 +1,9 @@
 #include "scenes/ScreenBuilders.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -24,6 +27,7 @@
 #include "screens/pupSetting.h"
 #include "vehicle/physics/InputManager.h"
 
+#include <cmath>
 #include <functional>
 
 using namespace engine;
@@ -260,6 +264,22 @@ void BuildTopAndSpeed(UIIngameController* hud, Transform* screen, KRT::InputMana
     clock->gameObject()->AddComponent<Image>()->color = kGlass;
     hud->clockImage = UiFactory::MakePanel("ClockIcon", clock, Color::white, {44, 44}, {-230, 0});
     hud->timerText = Line(clock, "Timer", "00:00.00", 76, {30, 0}, Color::white, {460, 110});
+    // The low-time warning: the clock pulses and ticks.
+    auto* pulse = clock->gameObject()->AddComponent<Animator>();
+    Ref<Transform> clockRef(clock);
+    pulse->AddState("Default", [clockRef](Animator&, float) {
+        if (Transform* t = clockRef.get()) t->SetLocalScale(Vector3(1.0f));
+    });
+    pulse->AddState("Warning", [clockRef](Animator&, float time) {
+        if (Transform* t = clockRef.get()) t->SetLocalScale(Vector3(1.0f + 0.06f * std::sin(time * 2 * Mathf::PI * 2)));
+    });
+    pulse->defaultState = "Default";
+    hud->timerAnim = pulse;
+    auto* tick = clock->gameObject()->AddComponent<AudioSource>();
+    tick->SetClip(AudioClip::Load("Sounds/sfx_tick_loop"));
+    tick->SetLoop(true);
+    tick->playOnAwake = false;
+    hud->_tiktak = tick;
 
     RectTransform* distance = Corner("Distance", screen, top, {760, 130}, {0, -156});
     hud->Distance = distance;
