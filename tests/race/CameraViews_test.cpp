@@ -146,3 +146,27 @@ TEST_F(CameraViews, TheButtonsViewsNitroAndShotsEachLookDifferent) {
     engine::PixelImage crash = Grab("dead");
     EXPECT_GT(Difference(bent, crash, 0, 0, w, h), 0.03f);
 }
+
+TEST_F(CameraViews, ANightRoadLightsTheHeadLamps) {
+    ASSERT_NO_FATAL_FAILURE(LoadServices());
+    RaceSceneLauncher::PrepareRace(services_, RaceSceneLauncher::RaceRequest{ModeOption::Mission, 3});
+    services_.game->currentTheme = ThemeOption::Night;
+    RegisterRaceScenes();
+    ASSERT_TRUE(engine::SceneManager::LoadSceneAsync("city_night", engine::LoadSceneMode::Single));
+    for (int i = 0; i < 60 && !race(); ++i) engine_->RunFrame(racefixture::kFrame);
+    ASSERT_NE(race(), nullptr);
+    ASSERT_TRUE(RunUntil([this] { return race()->_isRacing; }, 15.0f));
+    Run(3.0f);  // past the start flash
+    auto* visual = car().GetComponent<VehicleVisualStats>();
+    ASSERT_NE(visual, nullptr);
+    EXPECT_TRUE(visual->onNightMap);
+    ASSERT_TRUE(visual->lightFake);
+    EXPECT_TRUE(visual->lightFake->activeSelf());
+    engine::PixelImage lit = Grab("night");
+    visual->onNightMap = false;
+    Run(0.2f);
+    EXPECT_FALSE(visual->lightFake->activeSelf());
+    engine::PixelImage dark = Grab("night_off");
+    const int w = lit.width, h = lit.height;
+    EXPECT_GT(Difference(lit, dark, w / 4, h / 2, 3 * w / 4, h), 0.005f) << "the beam on the road ahead";
+}

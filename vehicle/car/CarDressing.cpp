@@ -97,8 +97,8 @@ void Dress(GameObject* car, Transform* look, const CarShape& shape) {
     auto* spot = beam->AddComponent<Light>();
     spot->type = LightType::Spot;
     spot->color = Color(1.0f, 0.95f, 0.8f);
-    spot->intensity = 2.5f;
-    spot->range = 45.0f;
+    spot->intensity = 4.0f;
+    spot->range = 60.0f;
     spot->spotAngle = 70.0f;
     GameObject* brakeLights =
         Lamps("LightBrake", look, brake, {{side, lampY + 0.05f, rear}, {-side, lampY + 0.05f, rear}}, lampSize * 1.1f);
