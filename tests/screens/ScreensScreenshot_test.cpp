@@ -2,71 +2,33 @@
 // switched to by its state over the garage, show their title and their buttons where a
 // player looks for them. Checked loosely, by colour over areas of the frame.
 // TURBOLANE_SCREENS_SCREENSHOTS=DIR writes each frame there for a person to look at.
-#include "engine/core/Engine.h"
-#include "engine/io/Application.h"
-#include "engine/platform/Platform.h"
-#include "engine/render/Screenshot.h"
-#include "foundation/data/FileDataHelper.h"
-#include "foundation/data/GameData.h"
+#include "engine/core/GameObject.h"
 #include "foundation/ui/UIManager.h"
 #include "race/core/LoseType.h"
-#include "scenes/SceneRegistry.h"
 #include "screens/PupGacha.h"
+#include "tests/app/GameRun.h"
 
-#include <gtest/gtest.h>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <unistd.h>
 
-namespace fs = std::filesystem;
 using namespace engine;
+using gamerun::Mean;
+namespace fs = std::filesystem;
 
 namespace {
-
-Color Mean(const PixelImage& img, float x0, float y0, float x1, float y1) {
-    Color sum(0, 0, 0, 0);
-    int n = 0;
-    for (int y = static_cast<int>(y0 * img.height); y < static_cast<int>(y1 * img.height); ++y)
-        for (int x = static_cast<int>(x0 * img.width); x < static_cast<int>(x1 * img.width); ++x) {
-            const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
-            sum = sum + Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1);
-            ++n;
-        }
-    return n ? sum / static_cast<float>(n) : sum;
-}
 
 bool Orange(Color c) { return c.r > 0.7f && c.r > c.b + 0.45f; }
 bool Blue(Color c) { return c.b > 0.6f && c.b > c.r + 0.3f; }
 
 TEST(ScreensScreenshot, EachScreenOfTheRaceLoopShowsItsTitleAndButtons) {
-    fs::path dir = fs::temp_directory_path() / ("turbolane-screens-shot-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    GameData saved;
-    saved.chooseLang = true;
-    saved.chooseAge = true;
-    saved.dayLogin = 2;
-    saved.lastLogin = DateTime::UtcNow();
-    Application::SetPersistentDataPath(dir);
-    std::string error;
-    FileDataHelper::Save<GameData>(Application::identifier(), &saved, [&](const std::string& e) { error = e; });
-    ASSERT_TRUE(error.empty()) << error;
-
+    gamerun::DataDir dir("screens-shot");
+    gamerun::SaveReturningPlayer(dir.path);
     Engine engine;
-    PlatformOptions options;
-    options.headless = false;
-    options.dataDir = dir;
-    options.resourceRoots = {fs::path(TURBOLANE_SOURCE_DIR) / "resources", fs::path(TURBOLANE_BINARY_DIR) / "resources"};
-    options.windowWidth = 960;
-    options.windowHeight = 540;
-    auto platform = std::make_unique<Platform>(engine, options);
+    auto platform = gamerun::Boot(engine, dir.path, true);
     if (platform->headless()) {
         if (std::getenv("TURBOLANE_REQUIRE_GL")) FAIL() << "TURBOLANE_REQUIRE_GL is set but no GL window opened";
         GTEST_SKIP() << "no display with OpenGL 3.3";
     }
-    SceneRegistry::RegisterBuildList();
-    ASSERT_TRUE(SceneManager::LoadSceneAsync(0));
     for (int i = 0; i < 40 && !(UIManager::Instance() && UIManager::Instance()->lastStateActive == UIGameState::Garage); ++i)
         platform->Run(-1, 0.5f);
     UIManager* ui = UIManager::Instance();
@@ -123,8 +85,6 @@ TEST(ScreensScreenshot, EachScreenOfTheRaceLoopShowsItsTitleAndButtons) {
         s.check(*frame);
     }
     platform->Shutdown();
-    platform.reset();
-    fs::remove_all(dir);
 }
 
 } // namespace

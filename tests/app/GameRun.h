@@ -1,0 +1,82 @@
+#pragma once
+// Whole-game runs for the tests: a data folder of the test's own, the save of a returning
+// player (first-run choices made, today's login claimed), the platform booted into the
+// splash scene, and the mean colour of a block of the last frame for loose screenshot
+// checks.
+#include "engine/core/Color.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Engine.h"
+#include "engine/io/Application.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Screenshot.h"
+#include "foundation/data/FileDataHelper.h"
+#include "foundation/data/GameData.h"
+#include "scenes/SceneRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace gamerun {
+
+namespace fs = std::filesystem;
+
+// An empty folder named after the test and the process, removed again at the end.
+struct DataDir {
+    fs::path path;
+    explicit DataDir(const std::string& name)
+        : path(fs::temp_directory_path() / ("turbolane-" + name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~DataDir() { fs::remove_all(path); }
+};
+
+// A player who has made the first-run choices and claimed today's login: the boot ends
+// in the garage with the lucky wheel over it.
+inline void SaveReturningPlayer(const fs::path& dir, GameData saved = {}) {
+    saved.chooseLang = true;
+    saved.chooseAge = true;
+    saved.dayLogin = 2;
+    saved.lastLogin = engine::DateTime::UtcNow();
+    engine::Application::SetPersistentDataPath(dir);
+    std::string error;
+    FileDataHelper::Save<GameData>(engine::Application::identifier(), &saved,
+                                   [&](const std::string& e) { error = e; });
+    EXPECT_TRUE(error.empty()) << error;
+}
+
+// The platform on `dir` with the built-in resources, the build list registered and the
+// splash scene loading. With `window` it opens a window of the given size; check
+// headless() on the result: without a display it runs headless.
+inline std::unique_ptr<engine::Platform> Boot(engine::Engine& engine, const fs::path& dir, bool window,
+                                              int width = 960, int height = 540) {
+    engine::PlatformOptions options;
+    options.headless = !window;
+    options.dataDir = dir;
+    options.resourceRoots = {fs::path(TURBOLANE_SOURCE_DIR) / "resources", fs::path(TURBOLANE_BINARY_DIR) / "resources"};
+    options.windowWidth = width;
+    options.windowHeight = height;
+    auto platform = std::make_unique<engine::Platform>(engine, options);
+    SceneRegistry::RegisterBuildList();
+    EXPECT_TRUE(engine::SceneManager::LoadSceneAsync(0));
+    return platform;
+}
+
+// Mean colour of a block given in fractions of the frame (x from the left, y from the top).
+inline engine::Color Mean(const engine::PixelImage& img, float x0, float y0, float x1, float y1) {
+    engine::Color sum(0, 0, 0, 0);
+    int n = 0;
+    for (int y = static_cast<int>(y0 * img.height); y < static_cast<int>(y1 * img.height); ++y)
+        for (int x = static_cast<int>(x0 * img.width); x < static_cast<int>(x1 * img.width); ++x) {
+            const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+            sum = sum + engine::Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1);
+            ++n;
+        }
+    return n ? sum / static_cast<float>(n) : sum;
+}
+
+} // namespace gamerun
