@@ -32,7 +32,11 @@ std::string ChallengeInfor::ResultText(ModeOption mode, bool isComplete) {
 }
 
 void ChallengeInfor::Start() {
-    if (ParticleLockAt* p = timeParticle.get()) p->OnEmitDone += [this](int) { PulseTargets(); };
+    engine::Ref<ChallengeInfor> self(this);
+    if (ParticleLockAt* p = timeParticle.get())
+        p->OnEmitDone += [self](int) {
+            if (ChallengeInfor* c = self.get()) c->PulseTargets();
+        };
 }
 
 void ChallengeInfor::PulseTargets() {
