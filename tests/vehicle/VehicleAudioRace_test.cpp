@@ -214,22 +214,25 @@ TEST_F(VehicleAudioRaceLoopback, TheEngineHeardFromTheRaceCameraRisesWithThrottl
         }
     ASSERT_GT(above, 20);
     EXPECT_GE(matched, above * 4 / 5);
-    // Under throttle it climbs within each gear, drops at each up-shift and ends on the
-    // limiter in top gear; braking brings it down again.
+    // Under throttle it climbs within each gear, drops at each up-shift and ends at top
+    // speed in top gear on the high layer, short of the limiter; braking brings it down.
     int climbs = 0, steps = 0, drops = 0;
     for (size_t i = throttleFrom; i + 1 < brakeFrom; ++i) {
         const Window &a = windows[i], &b = windows[i + 1];
         if (b.gear > a.gear && b.ratio < a.ratio) ++drops;
-        if (a.gear == b.gear && b.ratio < 0.99f) {
+        if (a.gear == b.gear && b.expected > 1.03 * a.expected) {
             ++steps;
             if (b.heard > a.heard) ++climbs;
         }
     }
     EXPECT_GE(drops, 2);
+    EXPECT_GE(steps, 4);
     EXPECT_GE(climbs, steps * 3 / 4);
     const Window& flatOut = windows[brakeFrom - 1];
-    EXPECT_GT(flatOut.limiter, 0.9f);
-    EXPECT_NEAR(flatOut.high, flatOut.limiter > 0.95f ? 1 / 3.3f : 1.0f, 0.02f);
+    EXPECT_EQ(flatOut.gear, va.engine.gears);
+    EXPECT_GT(flatOut.ratio, 0.85f);
+    EXPECT_LT(flatOut.limiter, 0.01f);
+    EXPECT_FLOAT_EQ(flatOut.high, 1);
     EXPECT_LT(windows.back().heard, 0.8 * flatOut.heard);
 }
 

@@ -18,6 +18,14 @@ constexpr float kHearingDistance = 50;  // m, as far as the engine layers carry
 // From the chase camera, about 11 m behind, a full skid is then heard at half the
 // engine's level and the wind at top speed at a sixth.
 constexpr float kBodyNear = 7, kWindNear = 3;
+// rpm/s the averaged drive-wheel rpm may change by. The race cars speed up by up to about
+// 6 m/s² and brake harder than that: on 0.35 m wheels that is a few hundred rpm per
+// second, so the engine follows a hard launch or a stop instead of trailing it by seconds.
+constexpr float kWheelsRpmRate = 400;
+// Engine rpm per wheel rpm, for the race cars' 0.33 m wheels: flat out at its top speed a
+// car sings at nine tenths of its maximum rpm on the high layer, and only a nitro boost
+// past the top speed pushes it onto the rev limiter.
+constexpr float kWheelsToEngine = 12.8f;
 
 engine::AudioSource* PositionalSource(engine::GameObject* go, float minDistance) {
     auto* s = go->AddComponent<engine::AudioSource>();
@@ -104,6 +112,8 @@ CarAudioKit CarAudioKit::Build(engine::GameObject* car, const Voice& voice) {
     kit.bridge->noneClip = Clip("silence");
 
     VehicleAudio* a = car->AddComponent<VehicleAudio>();
+    a->wheelsRpmChangeRateLimit = kWheelsRpmRate;
+    a->engine.wheelsToEngineRatio = kWheelsToEngine;
     a->engine.audioSource = LoopSource(car, "EngineAudio", "silence");
     a->wheels.skidAudioSource = LoopSource(car, "SkidAudio", "car_skid");
     a->wind.windAudioSource = LoopSource(car, "WindAudio", "car_wind", kWindNear);
