@@ -170,9 +170,11 @@ TEST_F(Spawn, TheTreadmillKeepsTheRoadContinuousUnderAndAheadOfTheCar) {
         ASSERT_LE(z.front() - 0.5f * L, car) << "road under the car at z " << car;
         ASSERT_LE(car - z.front(), road->safeDistance + 7.0f) << "the treadmill keeps up";
         ASSERT_GE(z.back() + 0.5f * L, car + 400.0f) << "road ahead at car z " << car;
-        for (float old : before)
-            if (std::count(z.begin(), z.end(), old) == 0)
+        for (float old : before) {
+            if (std::count(z.begin(), z.end(), old) == 0) {
                 ASSERT_GE(car - (old + 0.5f * L), 400.0f) << "a segment moves only once far out of sight behind";
+            }
+        }
         before = z;
     }
 }
