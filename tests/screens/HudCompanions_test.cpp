@@ -9,13 +9,17 @@
 #include "engine/ui/Text.h"
 #include "foundation/data/DataManager.h"
 #include "race/core/ChallengeInfor.h"
+#include "engine/render/ParticleSystem.h"
 #include "race/core/GameRaceController.h"
+#include "race/core/ParticleLockAt.h"
 #include "race/core/SelectControl.h"
 #include "race/core/UICombo.h"
 #include "race/core/UIIngameController.h"
 #include "scenes/UiFactory.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace engine;
 
@@ -119,6 +123,60 @@ TEST_F(Companions, TheFirstSteeringChoiceIsStoredLoggedAndStartsTheRaceAtOnce) {
     EXPECT_EQ(dm->_gameData.controlVihecle, ControlVihecle::TiltSteering);
     Run(1.1f);
     EXPECT_FALSE(panelObject->activeSelf());
+}
+
+} // namespace
+
+namespace {
+
+// Particles flying to a HUD target arrive there, die there, and the system reports the
+// end of its emission.
+TEST_F(Companions, LockedParticlesArriveAtTheirTargetAndReportTheEnd) {
+    GameObject* emitter = GameObject::Create("Emitter");
+    emitter->SetActive(false);
+    auto* ps = emitter->AddComponent<ParticleSystem>();
+    ps->main.loop = false;
+    ps->main.duration = 0.5f;
+    ps->main.playOnAwake = false;
+    ps->main.startLifetime = MinMaxFloat(2.0f);
+    ps->main.startSpeed = MinMaxFloat(1.0f);
+    ps->main.simulationSpace = ParticleSimulationSpace::World;
+    ps->emission.rateOverTime = 0;
+    auto* lock = emitter->AddComponent<ParticleLockAt>();
+    emitter->SetActive(true);
+    EXPECT_FLOAT_EQ(lock->StartLifetime(), 2.0f);
+
+    Transform* start = GameObject::Create("Start")->transform();
+    start->SetPosition(Vector3(-3, 1, 0));
+    Transform* goal = GameObject::Create("Goal")->transform();
+    goal->SetPosition(Vector3(4, 2, 0));
+    int done = 0, arrived = 0;
+    lock->OnEmitDone += [&](int alive) {
+        EXPECT_GT(alive, 0);
+        ++done;
+    };
+    lock->OnTarget += [&](int) { ++arrived; };
+    lock->Emit(start, goal, {ParticleBurst{0, 8, 1, 0.01f}}, true);
+    EXPECT_NEAR(emitter->transform()->position().x, -3, 1e-4f);
+    std::vector<Particle> live(64);
+    auto firstDistance = [&] {
+        int n = ps->GetParticles(live);
+        EXPECT_GT(n, 0);
+        return n > 0 ? glm::distance(Vector2(live[0].position), Vector2(4, 2)) : -1.0f;
+    };
+    Run(0.3f);
+    EXPECT_EQ(done, 0);
+    float early = firstDistance();  // flying off the emitter, far from the target
+    EXPECT_GT(early, 5.0f);
+    Run(1.0f);  // in the last second of their life they are pulled towards it
+    float late = firstDistance();
+    EXPECT_LT(late, early / 4);
+    EXPECT_GT(late, 0.0f);
+    // Then they are pulled in and die on arrival, well before their lifetime is over.
+    Run(0.4f);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_GT(done, 0);
+    EXPECT_GT(arrived, 0);
 }
 
 } // namespace
