@@ -29,6 +29,7 @@
 #include "race/world/AIManager.h"
 #include "race/world/AISpawn.h"
 #include "race/world/AIVehicleInput.h"
+#include "scenes/RivalParts.h"
 #include "race/world/FinishTrigger.h"
 #include "race/world/HitCheckForBot.h"
 #include "race/world/RoadStats.h"
@@ -278,7 +279,9 @@ GameObject* BuildRaceCar(std::string_view templateName, bool rival, Transform* p
     KRT::VehicleStandardInput* driver = car.driver;
     if (rival) {
         DestroyImmediate(driver);
-        driver = root->AddComponent<AIVehicleInput>();
+        auto* rivalDriver = root->AddComponent<AIVehicleInput>();
+        RivalParts::Fit(root, rivalDriver, 0.5f * shape.length);
+        driver = rivalDriver;
     }
     driver->meshTranform = look.root->transform();
     root->AddComponent<CarGaraManager>()->Wire(look, shape.wheelRadius);
