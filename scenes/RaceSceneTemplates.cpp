@@ -29,7 +29,6 @@
 #include "race/world/AIManager.h"
 #include "race/world/AISpawn.h"
 #include "race/world/AIVehicleInput.h"
-#include "scenes/RivalParts.h"
 #include "race/world/FinishTrigger.h"
 #include "race/world/HitCheckForBot.h"
 #include "race/world/RoadStats.h"
@@ -279,9 +278,7 @@ GameObject* BuildRaceCar(std::string_view templateName, bool rival, Transform* p
     KRT::VehicleStandardInput* driver = car.driver;
     if (rival) {
         DestroyImmediate(driver);
-        auto* rivalDriver = root->AddComponent<AIVehicleInput>();
-        RivalParts::Fit(root, rivalDriver, 0.5f * shape.length);
-        driver = rivalDriver;
+        driver = root->AddComponent<AIVehicleInput>();
     }
     driver->meshTranform = look.root->transform();
     root->AddComponent<CarGaraManager>()->Wire(look, shape.wheelRadius);
@@ -313,9 +310,6 @@ GameObject* BuildTrafficCar(std::string_view templateName, Transform* parent) {
     }();
     static const CarMeshSet carMeshes = CarMeshes::Build(car);
     static const CarMeshSet vanMeshes = CarMeshes::Build(van);
-    static const MeshPtr headLamp = PrimitiveMeshes::Box(Vector3(0.45f, 0.18f, 0.08f));
-    static const MeshPtr beam = PrimitiveMeshes::Plane(1.6f, 9.0f);
-    static const MeshPtr blinker = PrimitiveMeshes::Box(Vector3(0.22f, 0.14f, 0.22f));
     static const MeshPtr shadowShort = PrimitiveMeshes::Plane(2.3f, 5.4f);
     static const MeshPtr shadowLong = PrimitiveMeshes::Plane(2.3f, 11.0f);
     static const auto lampMat = Material::Create("BotHeadLamp", Color(1.0f, 0.97f, 0.8f), ShaderKind::Unlit);
@@ -342,7 +336,14 @@ GameObject* BuildTrafficCar(std::string_view templateName, Transform* parent) {
     box->SetTrigger(true);
     CarParts parts = CarAssembly::Build(shape, big ? vanMeshes : carMeshes, CarLook::WithPaint(PaintFor(templateName)),
                                         "Look", root->transform());
-    if (parts.shadow) parts.shadow->gameObject()->SetActive(false);  // the bot's own shadows below
+    // A bot carries fewer parts than a race car (every component costs each frame): no
+    // spoiler, no plate, and its own shadows below instead of the assembly's. Removed at
+    // the end of the frame: the template is still being built.
+    for (Transform* part : {parts.shadow, parts.bodyKitMount, parts.plateMount})
+        if (part) {
+            part->gameObject()->SetActive(false);
+            Destroy(part->gameObject());
+        }
 
     auto* ai = root->AddComponent<AIController>();
     ai->m_collider = box;
@@ -359,19 +360,35 @@ GameObject* BuildTrafficCar(std::string_view templateName, Transform* parent) {
         Visual("Long", shadows->transform(), shadowLong, {{"main", shade}}, Vector3(0.6f, 0.03f, -2.8f))->gameObject();
     ai->fakeShadowLong->SetActive(false);
 
-    GameObject* lights = GameObject::Create("FakeLight", root->transform());
+    // The head lamps and their beam as one mesh, each indicator's front and rear as one.
+    static std::map<std::pair<float, float>, std::array<MeshPtr, 3>> lampMeshes;
+    auto& lamps = lampMeshes[{shape.length, shape.width}];
     float lampY = shape.groundClearance + 0.6f * shape.bodyHeight;
-    for (float x : {-side + 0.35f, side - 0.35f}) Visual("HeadLamp", lights->transform(), headLamp, {{"main", lampMat}}, Vector3(x, lampY, front + 0.02f));
-    Visual("Beam", lights->transform(), beam, {{"main", beamMat}}, Vector3(0.0f, 0.04f, front + 4.5f));
+    float blinkY = shape.groundClearance + 0.75f * shape.bodyHeight;
+    if (!lamps[0]) {
+        MeshBuilder head("BotHeadLamps");
+        head.SetSlot("lamp");
+        for (float x : {-side + 0.35f, side - 0.35f}) head.Box(Vector3(x, lampY, front + 0.02f), Vector3(0.45f, 0.18f, 0.08f));
+        head.SetSlot("beam");
+        head.Plane(Vector3(0.0f, 0.04f, front + 4.5f), 1.6f, 9.0f);
+        lamps[0] = head.Build();
+        for (int i = 1; i <= 2; ++i) {
+            float x = i == 1 ? -side : side;  // the car's left is its -x
+            MeshBuilder ind("BotIndicator");
+            ind.SetSlot("main");
+            ind.Box(Vector3(x, blinkY, front - 0.1f), Vector3(0.22f, 0.14f, 0.22f));
+            ind.Box(Vector3(x, blinkY, rear + 0.1f), Vector3(0.22f, 0.14f, 0.22f));
+            lamps[static_cast<size_t>(i)] = ind.Build();
+        }
+    }
+    GameObject* lights = Visual("FakeLight", root->transform(), lamps[0], {{"lamp", lampMat}, {"beam", beamMat}}, Vector3(0.0f))
+                             ->gameObject();
     lights->SetActive(false);
     ai->fakeLight = lights;
-
-    float blinkY = shape.groundClearance + 0.75f * shape.bodyHeight;
     for (bool leftSide : {true, false}) {
-        GameObject* ind = GameObject::Create(leftSide ? "TurnLeft" : "TurnRight", root->transform());
-        float x = leftSide ? -side : side;  // the car's left is its -x
-        Visual("Front", ind->transform(), blinker, {{"main", amber}}, Vector3(x, blinkY, front - 0.1f));
-        Visual("Rear", ind->transform(), blinker, {{"main", amber}}, Vector3(x, blinkY, rear + 0.1f));
+        GameObject* ind = Visual(leftSide ? "TurnLeft" : "TurnRight", root->transform(), lamps[leftSide ? 1 : 2],
+                                 {{"main", amber}}, Vector3(0.0f))
+                              ->gameObject();
         ind->SetActive(false);
         (leftSide ? ai->lightTurnLeft : ai->lightTurnRight) = ind;
     }
