@@ -1,55 +1,33 @@
 // The shared widgets inside the real game: boot to the garage (the tools in place), then
 // a duel started from there shows the versus layout with the opponent search, reveals the
 // opponent once the race scene is in, and closes.
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Application.h"
 #include "engine/io/PlayerPrefs.h"
-#include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"
 #include "foundation/app/DebugManager.h"
 #include "foundation/app/GameManager.h"
 #include "foundation/app/QualityManager.h"
 #include "foundation/app/VersionInfo.h"
-#include "foundation/data/FileDataHelper.h"
-#include "foundation/data/GameData.h"
 #include "foundation/ui/UILoading.h"
 #include "foundation/ui/UIManager.h"
-#include "scenes/SceneRegistry.h"
+#include "tests/app/GameRun.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
 
 TEST(UILoadingFlow, DuelFromTheGarageShowsTheVersusLayoutThenTheOpponent) {
-    fs::path dir = fs::temp_directory_path() / ("turbolane-versus-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    gamerun::DataDir dir("versus");
     GameData saved;
-    saved.chooseLang = true;
-    saved.chooseAge = true;
-    saved.dayLogin = 2;
-    saved.lastLogin = DateTime::UtcNow();
     saved.currentLevelDual = 5;
-    Application::SetPersistentDataPath(dir);
-    FileDataHelper::Save<GameData>(Application::identifier(), &saved, [](const std::string& e) { FAIL() << e; });
+    gamerun::SaveReturningPlayer(dir.path, saved);
     {
         Engine engine;
-        PlatformOptions options;
-        options.headless = true;
-        options.dataDir = dir;
-        options.resourceRoots = {fs::path(TURBOLANE_SOURCE_DIR) / "resources",
-                                 fs::path(TURBOLANE_BINARY_DIR) / "resources"};
-        Platform platform(engine, options);
-        SceneRegistry::RegisterBuildList();
-        ASSERT_TRUE(SceneManager::LoadSceneAsync(0));
-        platform.Run(-1, 12);
+        auto platform = gamerun::Boot(engine, dir.path, false);
+        platform->Run(-1, 12);
         ASSERT_NE(UIManager::Instance(), nullptr);
         ASSERT_EQ(UIManager::Instance()->lastStateActive, UIGameState::Garage);
         UILoading* loading = UILoading::Instance();
@@ -70,7 +48,7 @@ TEST(UILoadingFlow, DuelFromTheGarageShowsTheVersusLayoutThenTheOpponent) {
 
         gm->currentMode = ModeOption::Dual;
         gm->OnRace();
-        platform.Run(-1, 0.3f);
+        platform->Run(-1, 0.3f);
         EXPECT_TRUE(loading->isShow);
         ASSERT_TRUE(loading->eventLoadingObject);
         EXPECT_TRUE(loading->eventLoadingObject->activeSelf());
@@ -82,7 +60,7 @@ TEST(UILoadingFlow, DuelFromTheGarageShowsTheVersusLayoutThenTheOpponent) {
         // The race scene loads, then the opponent is revealed and the screen closes.
         bool revealed = false;
         for (int i = 0; i < 60 * 10 && loading->isShow; ++i) {
-            platform.Run(1);
+            platform->Run(1);
             if (loading->aiObject->activeSelf()) revealed = true;
         }
         EXPECT_TRUE(revealed);
@@ -91,7 +69,6 @@ TEST(UILoadingFlow, DuelFromTheGarageShowsTheVersusLayoutThenTheOpponent) {
     }
     Application::ResetPersistentDataPath();
     PlayerPrefs::Reset();
-    fs::remove_all(dir);
 }
 
 } // namespace
