@@ -259,6 +259,12 @@ void Engine::DestroyNow(Object* obj) {
                 g->scene_ = nullptr;
             }
             g->transform_->DetachFromParent();
+            // An object destroyed while its build is still open must not be woken when the
+            // build closes.
+            if (g->pendingBuild_) {
+                g->pendingBuild_ = false;
+                buildCreated_.erase(std::remove(buildCreated_.begin(), buildCreated_.end(), g), buildCreated_.end());
+            }
             size_t slot = g->slot_;
             if (slot < objects_.size() && objects_[slot].get() == g) {
                 objects_[slot].reset();

@@ -152,6 +152,21 @@ TEST_F(ObjectsTest, TemplatesBuildUnderAParentKeepingLocalPlacement) {
     EXPECT_EQ(Instantiate("nope"), nullptr);
 }
 
+TEST_F(ObjectsTest, ATemplateThatDestroysPartOfItselfWakesOnlyWhatIsLeft) {
+    engine.RegisterTemplate("car", [](Transform* parent) {
+        auto* g = GameObject::Create("car", parent);
+        auto* kit = GameObject::Create("kit", g->transform());
+        GameObject::Create("spoiler", kit->transform())->AddComponent<Holder>();
+        DestroyImmediate(kit);  // swapped for another look before the build closes
+        g->AddComponent<Holder>();
+        return g;
+    });
+    GameObject* car = Instantiate("car");
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->transform()->childCount(), 0);
+    EXPECT_TRUE(car->GetComponent<Holder>()->awoken());
+}
+
 TEST_F(ObjectsTest, ReparentingKeepsWorldOrLocalPlacement) {
     auto* a = GameObject::Create("a");
     a->transform()->SetPosition({5, 0, 0});
