@@ -66,7 +66,10 @@ void CarGaraManager::Wire(const CarParts& parts, float wheelRadius) {
     bodyRenderer = parts.body;
     bodyInRenderer = parts.cabin;
     if (parts.bodyKitMount) {
-        while (parts.bodyKitMount->childCount() > 0) DestroyImmediate(parts.bodyKitMount->GetChild(0)->gameObject());
+        // Hidden, not destroyed: Wire runs while a template is being built, and the
+        // first kit put on the mount replaces it anyway.
+        for (int i = 0; i < parts.bodyKitMount->childCount(); ++i)
+            parts.bodyKitMount->GetChild(i)->gameObject()->SetActive(false);
         bodyKitParent = MountOf(parts.bodyKitMount);
     }
     ListRim.clear();

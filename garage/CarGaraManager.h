@@ -40,7 +40,7 @@ public:
 
     // Fills the fields from a procedurally assembled car: mounts become CargarageItems,
     // the body and cabin take the paint, a plate-number label goes beside the plate
-    // mount. The assembly's stock spoiler is removed: a car wears a kit only when one is
+    // mount. The assembly's stock spoiler is hidden: a car wears a kit only when one is
     // equipped. `wheelRadius` (m) scales the rim and tyre looks to this car's wheels.
     // Also makes sure the item looks are registered as templates.
     void Wire(const engine::CarParts& parts, float wheelRadius);

@@ -28,8 +28,11 @@ protected:
         gara = parts.root->AddComponent<CarGaraManager>();
         gara->Wire(parts, shape.wheelRadius);
     }
+    // The name of the item a mount shows (its first child, when active).
     static std::string FirstChild(Transform* mount) {
-        return mount && mount->childCount() > 0 ? mount->GetChild(0)->gameObject()->name() : "";
+        if (!mount || mount->childCount() == 0) return "";
+        GameObject* item = mount->GetChild(0)->gameObject();
+        return item->activeSelf() ? item->name() : "";
     }
     CarShape shape;
     CarParts parts;
@@ -116,8 +119,9 @@ TEST_F(Dressing, AMountReplacesOnlyItsFirstChildAndKeepsTheItemsPlacement) {
 TEST_F(Dressing, WithoutAHubOrACarNothingChanges) {
     gara->LoadCarDataItems(nullptr, false);
     EXPECT_EQ(parts.body->GetMaterial("paint")->name, "CarPaint");
+    CarModel own = *car(1);
     DestroyImmediate(hub->gameObject());
-    gara->LoadCarDataItems(car(1), false);
+    gara->LoadCarDataItems(&own, false);
     EXPECT_EQ(parts.body->GetMaterial("paint")->name, "CarPaint");
     EXPECT_EQ(FirstChild(parts.rimMounts[0]), "Rim");
 }
