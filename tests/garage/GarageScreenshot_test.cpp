@@ -2,75 +2,36 @@
 // garage, with the dressed car on the showroom floor and the garage screen over it;
 // opening a shop changes the view.
 // Checked loosely, by colour over areas of the frame, not pixel by pixel.
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/io/Application.h"
-#include "engine/platform/Platform.h"
-#include "engine/render/Screenshot.h"
-#include "foundation/data/DataManager.h"
-#include "foundation/data/FileDataHelper.h"
+#include "engine/input/InputInjector.h"
 #include "foundation/ui/UIManager.h"
 #include "garage/GarageControler.h"
-#include "scenes/SceneRegistry.h"
-#include "screens/PupGacha.h"
-#include "engine/input/InputInjector.h"
 #include "garage/Rotation.h"
 #include "garage/pupGarage.h"
+#include "screens/PupGacha.h"
+#include "tests/app/GameRun.h"
 
-#include <gtest/gtest.h>
 #include <cstdlib>
-#include <filesystem>
 
-namespace fs = std::filesystem;
 using namespace engine;
+using gamerun::Mean;
 
 namespace {
-
-// Mean colour of a block given in fractions of the frame (x from the left, y from the top).
-Color Mean(const PixelImage& img, float x0, float y0, float x1, float y1) {
-    Color sum(0, 0, 0, 0);
-    int n = 0;
-    for (int y = static_cast<int>(y0 * img.height); y < static_cast<int>(y1 * img.height); ++y)
-        for (int x = static_cast<int>(x0 * img.width); x < static_cast<int>(x1 * img.width); ++x) {
-            const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
-            sum = sum + Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1);
-            ++n;
-        }
-    return n ? sum / static_cast<float>(n) : sum;
-}
 
 float Brightness(Color c) { return (c.r + c.g + c.b) / 3.0f; }
 
 TEST(GarageScreenshot, TheGarageShowsTheDressedCarUnderTheScreen) {
-    fs::path dir = fs::temp_directory_path() / ("turbolane-garage-shot-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    gamerun::DataDir dir("garage-shot");
     GameData saved;
-    saved.chooseLang = true;
-    saved.chooseAge = true;
-    saved.dayLogin = 2;
-    saved.lastLogin = DateTime::UtcNow();
     saved.goldCollected = 4321;
     saved.plateNumberString = "TURBO";
-    Application::SetPersistentDataPath(dir);
-    std::string error;
-    FileDataHelper::Save<GameData>(Application::identifier(), &saved, [&](const std::string& e) { error = e; });
-    ASSERT_TRUE(error.empty()) << error;
-
+    gamerun::SaveReturningPlayer(dir.path, saved);
     Engine engine;
-    PlatformOptions options;
-    options.headless = false;
-    options.dataDir = dir;
-    options.resourceRoots = {fs::path(TURBOLANE_SOURCE_DIR) / "resources", fs::path(TURBOLANE_BINARY_DIR) / "resources"};
-    options.windowWidth = 960;
-    options.windowHeight = 540;
-    auto platform = std::make_unique<Platform>(engine, options);
+    auto platform = gamerun::Boot(engine, dir.path, true);
     if (platform->headless()) {
         if (std::getenv("TURBOLANE_REQUIRE_GL")) FAIL() << "TURBOLANE_REQUIRE_GL is set but no GL window opened";
         GTEST_SKIP() << "no display with OpenGL 3.3";
     }
-    SceneRegistry::RegisterBuildList();
-    ASSERT_TRUE(SceneManager::LoadSceneAsync(0));
     // Boot, then close the lucky wheel a returning player sees first.
     for (int i = 0; i < 40 && !(UIManager::Instance() && UIManager::Instance()->lastStateActive == UIGameState::Garage); ++i)
         platform->Run(-1, 0.5f);
@@ -114,7 +75,6 @@ TEST(GarageScreenshot, TheGarageShowsTheDressedCarUnderTheScreen) {
     if (const char* out = std::getenv("TURBOLANE_GARAGE_PLATE_SCREENSHOT")) Screenshot::WriteLastFrame(out);
     platform->Shutdown();
     platform.reset();
-    fs::remove_all(dir);
 
     // The Race button (bottom right) is orange.
     Color race = Mean(*frame, 0.83f, 0.88f, 0.93f, 0.94f);
