@@ -22,7 +22,7 @@ class Component : public Object {
 public:
     using Cloner = Component* (*)(const Component&);
     Component() = default;
-    Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+    Component(const Component& o) : Object(o), enabled_(o.enabled_), frameHooks_(o.frameHooks_) {}
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
@@ -91,6 +91,10 @@ private:
     Cloner cloner_ = nullptr;
     int executionOrder_ = 0;
     bool enabled_ = true;
+    // The per-frame hooks the concrete type overrides (detail::FrameHook bits); the frame
+    // loop lists the component only for those. A type the engine did not see counts as
+    // overriding all of them.
+    unsigned char frameHooks_ = 7;
     bool awoken_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
@@ -104,6 +108,8 @@ private:
 #include "engine/core/GameObject.h"
 
 namespace engine {
+// Inline: game code asks for it in every hook.
+inline Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 template <typename T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
 template <typename T> T* Component::GetComponentInChildren(bool inc) const {
     return gameObject_->GetComponentInChildren<T>(inc);

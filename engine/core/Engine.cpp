@@ -97,8 +97,15 @@ void Engine::OnComponentAdded(Component* c, std::type_index type) {
     c->executionOrder_ = it == executionOrder_.end() ? 0 : it->second;
     if (!c->inBehaviourList_) {
         c->inBehaviourList_ = true;
-        if (!behaviours_.empty() && behaviours_.back().order > c->executionOrder_) behavioursDirty_ = true;
-        behaviours_.push_back({c->executionOrder_, componentSeq_++, Ref<Component>(c)});
+        size_t seq = componentSeq_++;
+        auto add = [&](BehaviourList& list, unsigned bit) {
+            if (!(c->frameHooks_ & bit)) return;
+            if (!list.entries.empty() && list.entries.back().order > c->executionOrder_) list.dirty = true;
+            list.entries.push_back({c->executionOrder_, seq, Ref<Component>(c)});
+        };
+        add(fixedUpdates_, detail::kFixedUpdateHook);
+        add(updates_, detail::kUpdateHook);
+        add(lateUpdates_, detail::kLateUpdateHook);
     }
     GameObject* o = c->gameObject_;
     if (o->pendingBuild_ || !o->activeInHierarchy()) return;
@@ -360,6 +367,7 @@ GameObject* Engine::CloneTree(const GameObject* original, Transform* parent, boo
         dst->tag_ = src->tag_;
         dst->layer_ = src->layer_;
         dst->activeSelf_ = src->activeSelf_;
+        dst->ForgetActive();
         map[const_cast<GameObject*>(src)] = dst;
         map[src->transform_] = tr;
         for (auto& c : src->components_) {
@@ -474,24 +482,25 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::RebuildBehaviourList() {
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                     [](const BehaviourEntry& e) { return !e.ref; }),
-                      behaviours_.end());
-    std::stable_sort(behaviours_.begin(), behaviours_.end(), [](const BehaviourEntry& a, const BehaviourEntry& b) {
+void Engine::RebuildBehaviourList(BehaviourList& list) {
+    auto& v = list.entries;
+    v.erase(std::remove_if(v.begin(), v.end(), [](const BehaviourEntry& e) { return !e.ref; }), v.end());
+    std::stable_sort(v.begin(), v.end(), [](const BehaviourEntry& a, const BehaviourEntry& b) {
         return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     });
-    behavioursDirty_ = false;
-    deadBehaviours_ = 0;
+    list.dirty = false;
+    list.dead = 0;
 }
 
-void Engine::RunBehaviours(void (Component::*hook)()) {
-    if (behavioursDirty_ || deadBehaviours_ > behaviours_.size() / 4 + 16) RebuildBehaviourList();
-    size_t n = behaviours_.size();
+void Engine::RunBehaviours(BehaviourList& list, void (Component::*hook)()) {
+    if (list.dirty || list.dead > list.entries.size() / 4 + 16) RebuildBehaviourList(list);
+    // Indexed, not iterated: a hook may add components, which appends (and may move the
+    // storage); those wait for the next pass.
+    size_t n = list.entries.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i].ref.get();
+        Component* c = list.entries[i].ref.get();
         if (!c) {
-            ++deadBehaviours_;
+            ++list.dead;
             continue;
         }
         if (!c->started_ || !c->enabled_ || c->gameObject_->destroying_) continue;
@@ -505,7 +514,7 @@ void Engine::FixedStep() {
     t.fixedTime += t.fixedDeltaTime;
     t.inFixed = true;
     RunStarts();
-    RunBehaviours(&Component::FixedUpdate);
+    RunBehaviours(fixedUpdates_, &Component::FixedUpdate);
     RunHooks(Phase::FixedTweens);
     RunHooks(Phase::Physics);
     scheduler_.ResumeFixedStep();
@@ -537,10 +546,10 @@ void Engine::RunFrame(float unscaledDt) {
     MainThreadDispatcher::RunPending();
     ProcessSceneOps();
     RunStarts();
-    RunBehaviours(&Component::Update);
+    RunBehaviours(updates_, &Component::Update);
     scheduler_.ResumeAfterUpdate(t.time, t.realtime, t.frameCount);
     RunHooks(Phase::Tweens);
-    RunBehaviours(&Component::LateUpdate);
+    RunBehaviours(lateUpdates_, &Component::LateUpdate);
     RunHooks(Phase::PostLateUpdate);
     RunHooks(Phase::Render);
     scheduler_.ResumeEndOfFrame();

@@ -116,8 +116,9 @@ public:
 private:
     void RunHooks(Phase p);
     void RunStarts();
-    void RunBehaviours(void (Component::*hook)());
-    void RebuildBehaviourList();
+    struct BehaviourList;
+    void RunBehaviours(BehaviourList& list, void (Component::*hook)());
+    static void RebuildBehaviourList(BehaviourList& list);
     void FixedStep();
     void ProcessSceneOps();
     void ProcessDestroys();
@@ -149,9 +150,14 @@ private:
         size_t seq;
         Ref<Component> ref;
     };
-    std::vector<BehaviourEntry> behaviours_;
-    bool behavioursDirty_ = false;
-    size_t deadBehaviours_ = 0;
+    // One list per hook, holding only the components whose type overrides it, so the
+    // frame does not visit (or call into) the many that have nothing to do.
+    struct BehaviourList {
+        std::vector<BehaviourEntry> entries;
+        bool dirty = false;  // an entry came in out of order
+        size_t dead = 0;     // entries whose component is gone, seen while running
+    };
+    BehaviourList fixedUpdates_, updates_, lateUpdates_;
     size_t componentSeq_ = 0;
     std::unordered_map<std::type_index, int> executionOrder_;
     std::vector<Ref<Component>> pendingStart_;

@@ -43,15 +43,29 @@ void GameObject::SetLayer(int layer) {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = detail::ParentObject(o))
-        if (!o->activeSelf_) return false;
-    return true;
+    if (!activeKnown_) {
+        // The parent is always asked (no short cut on an inactive self), so every known
+        // object has known ancestors.
+        const GameObject* p = detail::ParentObject(this);
+        bool parentActive = !p || p->activeInHierarchy();
+        activeCached_ = activeSelf_ && parentActive;
+        activeKnown_ = true;
+    }
+    return activeCached_;
+}
+
+void GameObject::ForgetActive() {
+    if (!activeKnown_) return;
+    activeKnown_ = false;
+    for (Transform* t : transform_->children())
+        if (GameObject* k = t->gameObject()) k->ForgetActive();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    ForgetActive();
     if (Engine* e = Engine::Current()) e->ActivationChanged(this, was);
 }
 

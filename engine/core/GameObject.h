@@ -76,6 +76,12 @@ private:
     size_t slot_ = 0;                                     // index in the engine's object list
     bool pendingBuild_ = false;                           // hooks wait for the build scope
     bool destroying_ = false;
+    // activeInHierarchy is asked for every component every frame, so it is kept until an
+    // activeSelf or a parent link changes on the way to the root. A known object always
+    // has known ancestors, so forgetting can stop at an object that is already unknown.
+    mutable bool activeKnown_ = false;
+    mutable bool activeCached_ = false;
+    void ForgetActive();
 };
 
 // ---- free functions like the familiar engine's Object statics ------------------------

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 
 #include <functional>
+#include <type_traits>
 
 namespace engine {
 namespace detail {
@@ -18,6 +19,20 @@ template <typename T> Component* CloneAs(const Component& c) {
     if constexpr (std::is_copy_constructible_v<T>) return new T(static_cast<const T&>(c));
     else return nullptr;
 }
+
+enum FrameHook : unsigned char { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+
+// A type keeps Component's own (empty) hook while `&T::Hook` still names it. An overload
+// set or an inaccessible override reads as overridden: that only costs an empty call.
+template <typename T> concept KeepsOwnFixedUpdate = std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+template <typename T> concept KeepsOwnUpdate = std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+template <typename T> concept KeepsOwnLateUpdate = std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+
+template <typename T> constexpr unsigned char FrameHooksOf() {
+    return static_cast<unsigned char>((KeepsOwnFixedUpdate<T> ? 0 : kFixedUpdateHook) |
+                                      (KeepsOwnUpdate<T> ? 0 : kUpdateHook) |
+                                      (KeepsOwnLateUpdate<T> ? 0 : kLateUpdateHook));
+}
 } // namespace detail
 
 template <typename T> GameObject* GameObject::CreateWith(std::string name, Transform* parent) {
@@ -31,6 +46,7 @@ template <typename T, typename... Args> T* GameObject::AddComponent(Args&&... ar
     static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a Component subclass");
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    c->frameHooks_ = detail::FrameHooksOf<T>();
     AttachComponent(std::move(c), std::type_index(typeid(T)), &detail::CloneAs<T>);
     return raw->gameObject() ? raw : nullptr;
 }

@@ -19,7 +19,10 @@ Transform::Transform(const Transform& o)
 
 Transform::~Transform() {
     // The engine detaches hierarchies before deleting; this only guards stray cases.
-    for (Transform* c : children_) c->parent_ = nullptr;
+    for (Transform* c : children_) {
+        c->parent_ = nullptr;
+        if (GameObject* o = c->gameObject()) o->ForgetActive();
+    }
     if (parent_) {
         auto& v = parent_->children_;
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
@@ -221,10 +224,12 @@ void Transform::DetachFromParent() {
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
     parent_->OnHierarchyChanged();
     parent_ = nullptr;
+    if (GameObject* o = gameObject()) o->ForgetActive();
 }
 
 void Transform::AttachTo(Transform* parent, int index) {
     parent_ = parent;
+    if (GameObject* o = gameObject()) o->ForgetActive();
     if (!parent) return;
     auto& v = parent->children_;
     if (index < 0 || index > static_cast<int>(v.size())) v.push_back(this);

@@ -165,4 +165,104 @@ TEST_F(LifecycleTest, LookupsSeeInactiveOnlyWhenAsked) {
     EXPECT_EQ(FindObjectsOfType<Probe>(true).front(), p);
 }
 
+
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsEveryAncestorChangeAtOnce) {
+    // Each read warms whatever the engine keeps, so a missed update shows as a stale answer.
+    auto* root = GameObject::Create("root");
+    auto* mid = GameObject::Create("mid", root->transform());
+    auto* leaf = GameObject::Create("leaf", mid->transform());
+    auto* p = leaf->AddComponent<Probe>("leaf");
+    auto* off = GameObject::Create("off");
+    off->SetActive(false);
+    ASSERT_TRUE(leaf->activeInHierarchy());
+
+    root->SetActive(false);
+    EXPECT_FALSE(mid->activeInHierarchy());
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    EXPECT_FALSE(p->isActiveAndEnabled());
+    // An inactive object of its own stays inactive when its ancestor comes back.
+    mid->SetActive(false);
+    root->SetActive(true);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    mid->SetActive(true);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+
+    // Moving under an inactive parent and back out, by SetParent and by DetachChildren.
+    leaf->transform()->SetParent(off->transform());
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    off->transform()->DetachChildren();
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    mid->transform()->SetParent(off->transform());
+    leaf->transform()->SetParent(mid->transform());
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    mid->transform()->SetParent(nullptr);
+    EXPECT_TRUE(mid->activeInHierarchy());
+    EXPECT_TRUE(leaf->activeInHierarchy());
+
+    // A copy of an inactive tree reads inactive below its root.
+    mid->SetActive(false);
+    GameObject* copy = Instantiate(mid);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->transform()->childCount(), 1);
+    EXPECT_FALSE(copy->transform()->GetChild(0)->gameObject()->activeInHierarchy());
+    copy->SetActive(true);
+    EXPECT_TRUE(copy->transform()->GetChild(0)->gameObject()->activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDuringUpdateStopsItsHooksAtOnce) {
+    struct Taker : Component {
+        GameObject* victim = nullptr;
+        GameObject* into = nullptr;
+        void Update() override {
+            if (victim) victim->transform()->SetParent(into->transform());
+            victim = nullptr;
+        }
+    };
+    auto* off = GameObject::Create("off");
+    off->SetActive(false);
+    auto* taker = GameObject::Create("first")->AddComponent<Taker>();
+    auto* second = GameObject::Create("second");
+    second->AddComponent<Probe>("b");
+    engine.RunFrame(1.0f / 60);
+    g_log.clear();
+    // `first` updates before `second` and moves it away in the same pass.
+    taker->victim = second;
+    taker->into = off;
+    engine.RunFrame(1.0f / 60);
+    EXPECT_EQ(Only(".OnDisable").size(), 1u);
+    EXPECT_TRUE(Only(".Update").empty());
+    EXPECT_TRUE(Only(".LateUpdate").empty());
+    off->SetActive(true);
+    engine.RunFrame(1.0f / 60);
+    EXPECT_EQ(Only(".Update"), (std::vector<std::string>{"b.Update"}));
+}
+
+// Update overridden only by a base class, and privately: both must still be called.
+struct BaseTicker : Component {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+struct InheritsUpdate : BaseTicker {};
+class PrivateLate : public Component {
+public:
+    int lates = 0;
+
+private:
+    void LateUpdate() override { ++lates; }
+};
+
+TEST_F(LifecycleTest, HooksDeclaredInABaseOrPrivatelyStillRun) {
+    auto* go = GameObject::Create("a");
+    auto* inherited = go->AddComponent<InheritsUpdate>();
+    auto* late = go->AddComponent<PrivateLate>();
+    engine.RunFrames(2);
+    EXPECT_EQ(inherited->updates, 2);
+    EXPECT_EQ(late->lates, 2);
+    GameObject* copy = Instantiate(go);
+    engine.RunFrame(1.0f / 60);
+    EXPECT_EQ(copy->GetComponent<InheritsUpdate>()->updates, 3);
+    EXPECT_EQ(copy->GetComponent<PrivateLate>()->lates, 3);
+    EXPECT_EQ(inherited->updates, 3);
+}
+
 } // namespace
