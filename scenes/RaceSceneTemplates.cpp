@@ -33,6 +33,7 @@
 #include "race/world/HitCheckForBot.h"
 #include "race/world/RoadStats.h"
 #include "scenes/CarDemoScene.h"
+#include "scenes/RivalParts.h"
 #include "scenes/TemplateNames.h"
 #include "vehicle/audio/CarAudioKit.h"
 #include "vehicle/audio/VehicleAudio.h"
@@ -278,7 +279,9 @@ GameObject* BuildRaceCar(std::string_view templateName, bool rival, Transform* p
     KRT::VehicleStandardInput* driver = car.driver;
     if (rival) {
         DestroyImmediate(driver);
-        driver = root->AddComponent<AIVehicleInput>();
+        auto* rivalDriver = root->AddComponent<AIVehicleInput>();
+        RivalParts::Fit(root, rivalDriver, 0.5f * shape.length);
+        driver = rivalDriver;
     }
     driver->meshTranform = look.root->transform();
     root->AddComponent<CarGaraManager>()->Wire(look, shape.wheelRadius);
