@@ -1,17 +1,20 @@
 #pragma once
 // Whole-game runs for the tests: a data folder of the test's own, the save of a returning
 // player (first-run choices made, today's login claimed), the platform booted into the
-// splash scene, and the mean colour of a block of the last frame for loose screenshot
+// splash scene, the boot of a returning player run on into the garage, and the mean colour of a block of the last frame for loose screenshot
 // checks.
 #include "engine/core/Color.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/io/Application.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Screenshot.h"
 #include "foundation/data/FileDataHelper.h"
 #include "foundation/data/GameData.h"
+#include "foundation/ui/UIManager.h"
 #include "scenes/SceneRegistry.h"
+#include "screens/PupGacha.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,19 @@ inline std::unique_ptr<engine::Platform> Boot(engine::Engine& engine, const fs::
     SceneRegistry::RegisterBuildList();
     EXPECT_TRUE(engine::SceneManager::LoadSceneAsync(0));
     return platform;
+}
+
+// Runs a returning player's boot until the garage screen is up, lets it settle for
+// `settle` seconds, closes the lucky wheel and runs `after` seconds more. False when the
+// garage never came up.
+inline bool RunToGarage(engine::Platform& platform, float settle, float after) {
+    auto inGarage = [] { return UIManager::Instance() && UIManager::Instance()->lastStateActive == UIGameState::Garage; };
+    for (int i = 0; i < 40 && !inGarage(); ++i) platform.Run(-1, 0.5f);
+    if (!inGarage()) return false;
+    platform.Run(-1, settle);
+    if (auto* wheel = engine::FindObjectOfType<PupGacha>(true)) wheel->OnClose();
+    platform.Run(-1, after);
+    return true;
 }
 
 // Mean colour of a block given in fractions of the frame (x from the left, y from the top).

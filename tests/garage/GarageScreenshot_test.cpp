@@ -4,11 +4,9 @@
 // Checked loosely, by colour over areas of the frame, not pixel by pixel.
 #include "engine/core/GameObject.h"
 #include "engine/input/InputInjector.h"
-#include "foundation/ui/UIManager.h"
 #include "garage/GarageControler.h"
 #include "garage/Rotation.h"
 #include "garage/pupGarage.h"
-#include "screens/PupGacha.h"
 #include "tests/app/GameRun.h"
 
 #include <cstdlib>
@@ -33,13 +31,7 @@ TEST(GarageScreenshot, TheGarageShowsTheDressedCarUnderTheScreen) {
         GTEST_SKIP() << "no display with OpenGL 3.3";
     }
     // Boot, then close the lucky wheel a returning player sees first.
-    for (int i = 0; i < 40 && !(UIManager::Instance() && UIManager::Instance()->lastStateActive == UIGameState::Garage); ++i)
-        platform->Run(-1, 0.5f);
-    ASSERT_NE(UIManager::Instance(), nullptr);
-    ASSERT_EQ(UIManager::Instance()->lastStateActive, UIGameState::Garage);
-    platform->Run(-1, 1.5f);
-    if (auto* wheel = FindObjectOfType<PupGacha>(true)) wheel->OnClose();
-    platform->Run(-1, 2.0f);
+    ASSERT_TRUE(gamerun::RunToGarage(*platform, 1.5f, 2.0f));
 
     GarageControler* showroom = GarageControler::Instance();
     ASSERT_NE(showroom, nullptr);

@@ -17,17 +17,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Screenshot.h"
-#include "engine/render/Window.h"
 #include "engine/ui/Animator.h"
 #include "race/camera/CameraController.h"
 #include "race/camera/CurvedWorld.h"
 #include "vehicle/car/VehicleVisualStats.h"
 
-#include "RaceFixture.h"
+#include "RaceWindowTest.h"
 
 namespace {
-
-constexpr int kW = 640, kH = 360;
 
 // Mean absolute difference of two frames over a block, 0..1.
 float Difference(const engine::PixelImage& a, const engine::PixelImage& b, int x0, int y0, int x1, int y1) {
@@ -43,27 +40,12 @@ float Difference(const engine::PixelImage& a, const engine::PixelImage& b, int x
     return n ? static_cast<float>(sum / (3.0 * n)) : 0.0f;
 }
 
-class CameraViews : public racefixture::RaceTest {
+class CameraViews : public racefixture::RaceWindowTest {
 protected:
-    void SetUp() override {
-        RaceTest::SetUp();
-        engine::WindowSettings s;
-        s.width = kW;
-        s.height = kH;
-        s.hidden = true;
-        s.resizable = false;
-        window_ = std::make_unique<engine::Window>();
-        if (!window_->Open(s) || !window_->Attach(*engine_)) {
-            window_.reset();
-            if (std::getenv("TURBOLANE_REQUIRE_GL")) FAIL() << "TURBOLANE_REQUIRE_GL is set but no GL window opened";
-            GTEST_SKIP() << "no display with OpenGL 3.3";
-        }
-    }
     void TearDown() override {
         engine::Time::SetTimeScale(1);
         engine::Time::SetFixedDeltaTime(0.02f);
-        window_.reset();
-        RaceTest::TearDown();
+        RaceWindowTest::TearDown();
     }
     engine::PixelImage Grab(const std::string& name) {
         std::optional<engine::PixelImage> frame = engine::Screenshot::CaptureLastFrame();
@@ -77,7 +59,6 @@ protected:
         return *frame;
     }
     CameraController& cam() const { return *race()->cameraController.get(); }
-    std::unique_ptr<engine::Window> window_;
 };
 
 } // namespace

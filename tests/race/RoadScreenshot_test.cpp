@@ -13,18 +13,15 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Screenshot.h"
-#include "engine/render/Window.h"
 #include "race/world/AIController.h"
 #include "race/world/AIManager.h"
 
-#include "RaceFixture.h"
+#include "RaceWindowTest.h"
 
 using engine::Color;
 using engine::Vector3;
 
 namespace {
-
-constexpr int kW = 640, kH = 360;
 
 Color Pixel(const engine::PixelImage& img, int x, int y) {
     const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
@@ -46,28 +43,12 @@ bool Asphalt(const Color& c) {
 bool LaneMark(const Color& c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.75f; }
 bool Sky(const Color& c) { return c.b > c.r + 0.15f && c.b > 0.5f; }
 
-class RoadScreenshot : public racefixture::RaceTest {
+class RoadScreenshot : public racefixture::RaceWindowTest {
 protected:
     void SetUp() override {
-        RaceTest::SetUp();
+        RaceWindowTest::SetUp();
         withTraffic = true;
-        engine::WindowSettings s;
-        s.width = kW;
-        s.height = kH;
-        s.hidden = true;
-        s.resizable = false;
-        window_ = std::make_unique<engine::Window>();
-        if (!window_->Open(s) || !window_->Attach(*engine_)) {
-            window_.reset();
-            if (std::getenv("TURBOLANE_REQUIRE_GL")) FAIL() << "TURBOLANE_REQUIRE_GL is set but no GL window opened";
-            GTEST_SKIP() << "no display with OpenGL 3.3";
-        }
     }
-    void TearDown() override {
-        window_.reset();
-        RaceTest::TearDown();
-    }
-    std::unique_ptr<engine::Window> window_;
 };
 
 } // namespace

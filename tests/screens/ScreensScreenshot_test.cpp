@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "foundation/ui/UIManager.h"
 #include "race/core/LoseType.h"
-#include "screens/PupGacha.h"
 #include "tests/app/GameRun.h"
 
 #include <cstdlib>
@@ -29,14 +28,8 @@ TEST(ScreensScreenshot, EachScreenOfTheRaceLoopShowsItsTitleAndButtons) {
         if (std::getenv("TURBOLANE_REQUIRE_GL")) FAIL() << "TURBOLANE_REQUIRE_GL is set but no GL window opened";
         GTEST_SKIP() << "no display with OpenGL 3.3";
     }
-    for (int i = 0; i < 40 && !(UIManager::Instance() && UIManager::Instance()->lastStateActive == UIGameState::Garage); ++i)
-        platform->Run(-1, 0.5f);
+    ASSERT_TRUE(gamerun::RunToGarage(*platform, 1.0f, 1.5f));
     UIManager* ui = UIManager::Instance();
-    ASSERT_NE(ui, nullptr);
-    ASSERT_EQ(ui->lastStateActive, UIGameState::Garage);
-    platform->Run(-1, 1.0f);
-    if (auto* wheel = FindObjectOfType<PupGacha>(true)) wheel->OnClose();
-    platform->Run(-1, 1.5f);
 
     const char* out = std::getenv("TURBOLANE_SCREENS_SCREENSHOTS");
     struct Shot {
