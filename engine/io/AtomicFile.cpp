@@ -43,8 +43,13 @@ bool WriteAllFd(int fd, const char* data, size_t size) {
 // Unique among threads and processes writing into the same folder.
 std::string TempName(const fs::path& target) {
     static std::atomic<uint64_t> counter{0};
-    return "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-           std::to_string(counter.fetch_add(1));
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".tmp-";
+    name += std::to_string(::getpid());
+    name += '-';
+    name += std::to_string(counter.fetch_add(1));
+    return name;
 }
 
 bool WriteImpl(const fs::path& target, const char* data, size_t size) {

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -82,6 +83,11 @@ double FloatForJson(float v);
 class PathScope {
 public:
     PathScope(Context& ctx, std::string_view part) : ctx_(ctx), size_(ctx.path.size()) { ctx.path += part; }
+    // Appended piece by piece: building `"[" + std::to_string(i)` first trips GCC 12's
+    // false -Wrestrict inside std::string.
+    PathScope(Context& ctx, std::initializer_list<std::string_view> parts) : ctx_(ctx), size_(ctx.path.size()) {
+        for (std::string_view p : parts) ctx.path += p;
+    }
     ~PathScope() { ctx_.path.resize(size_); }
     PathScope(const PathScope&) = delete;
     PathScope& operator=(const PathScope&) = delete;
@@ -200,7 +206,7 @@ struct Codec<std::vector<T>> {
         std::vector<T> items;
         items.reserve(v.size());
         for (size_t i = 0; i < v.size(); ++i) {
-            PathScope scope(ctx, "[" + std::to_string(i) + "]");
+            PathScope scope(ctx, {"[", std::to_string(i), "]"});
             T item{};
             if (!Codec<T>::Read(v[i], item, ctx)) return false;
             items.push_back(std::move(item));
@@ -211,7 +217,7 @@ struct Codec<std::vector<T>> {
     static nlohmann::ordered_json Write(const std::vector<T>& v, Context& ctx) {
         nlohmann::ordered_json a = nlohmann::ordered_json::array();
         for (size_t i = 0; i < v.size(); ++i) {
-            PathScope scope(ctx, "[" + std::to_string(i) + "]");
+            PathScope scope(ctx, {"[", std::to_string(i), "]"});
             a.push_back(Codec<T>::Write(v[i], ctx));
         }
         return a;
@@ -297,12 +303,12 @@ private:
     void ReadField(const J& in, std::string_view name, T& field) {
         auto it = in.find(name);
         if (it == in.end()) return;
-        jsonmap::PathScope scope(ctx_, (ctx_.path.empty() ? "" : ".") + std::string(name));
+        jsonmap::PathScope scope(ctx_, {ctx_.path.empty() ? "" : ".", name});
         jsonmap::Codec<T>::Read(*it, field, ctx_);
     }
     template <class T>
     void Write(std::string_view name, const T& field) {
-        jsonmap::PathScope scope(ctx_, (ctx_.path.empty() ? "" : ".") + std::string(name));
+        jsonmap::PathScope scope(ctx_, {ctx_.path.empty() ? "" : ".", name});
         (*out_)[std::string(name)] = jsonmap::Codec<T>::Write(field, ctx_);
     }
 

@@ -16,7 +16,7 @@ void UICombo::StartGame(ModeOption mode, int targetPoint, ChallangeType type) {
     if (Text* t = pointText.get()) t->SetText("0");
     bool challenge = mode == ModeOption::Challenge;
     if (Text* t = targetText.get()) {
-        if (challenge) t->SetText("/" + std::to_string(targetPoint));
+        if (challenge) t->SetText(std::string("/").append(std::to_string(targetPoint)));
         t->gameObject()->SetActive(challenge);
     }
     ChallangeType shown = challenge ? type : ChallangeType::Points;

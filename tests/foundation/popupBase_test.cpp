@@ -87,16 +87,16 @@ TEST_F(PopupFixture, ShowAndHideInBothStylesRunEachCallbackOnce) {
         Run(0.25f);
         EXPECT_EQ(calls, (Strings{"start", "shown"}));
         EXPECT_EQ(rt->anchoredPosition(), Vector2(0.0f));
-        if (fades) EXPECT_FLOAT_EQ(Alpha(), 1.0f);
+        if (fades) { EXPECT_FLOAT_EQ(Alpha(), 1.0f); }
 
         popup->Hide(Note("hidden"));
         EXPECT_FALSE(popup->isShow);
         Run(0.5f);
         EXPECT_TRUE(Active());  // still leaving
-        if (!fades) EXPECT_NEAR(rt->anchoredPosition().y, -840.0f * 0.125f, 15.0f);  // in-cubic at half
+        if (!fades) { EXPECT_NEAR(rt->anchoredPosition().y, -840.0f * 0.125f, 15.0f); }  // in-cubic at half
         Run(0.55f);
         EXPECT_FALSE(Active());
-        if (!fades) EXPECT_EQ(rt->anchoredPosition(), Vector2(0, -840));
+        if (!fades) { EXPECT_EQ(rt->anchoredPosition(), Vector2(0, -840)); }
         EXPECT_EQ(calls, (Strings{"start", "shown", "continuation", "hidden"}));
 
         // The continuation belonged to that show: the next hide does not run it again.
@@ -126,7 +126,7 @@ TEST_F(PopupFixture, ShowingDuringItsHideEndsShownAndRunsTheOldHideOnce) {
         EXPECT_TRUE(Active());
         EXPECT_TRUE(popup->isShow);
         EXPECT_EQ(rt->anchoredPosition(), Vector2(0.0f));
-        if (fades) EXPECT_FLOAT_EQ(Alpha(), 1.0f);
+        if (fades) { EXPECT_FLOAT_EQ(Alpha(), 1.0f); }
         EXPECT_EQ(calls, (Strings{"start", "shown", "continuation", "hidden", "start2", "shown2"}));
     }
 }
