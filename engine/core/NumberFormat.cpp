@@ -42,7 +42,7 @@ struct Decimal {
         if (up) {
             while (!digits.empty() && digits.back() == '9') digits.pop_back();
             if (digits.empty()) {
-                digits = "1";
+                digits.assign(1, '1');
                 ++scale;
             } else {
                 ++digits.back();
@@ -121,7 +121,7 @@ std::string General(const Decimal& d, int maxDigits) {
     std::string out = d.negative ? "-" : "";
     if (d.scale > maxDigits || d.scale < -3) {
         out += d.digits[0];
-        if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+        if (d.digits.size() > 1) out.append(1, '.').append(d.digits, 1);
         AppendExponent(out, d.scale - 1, 'E', 2);
         return out;
     }
@@ -130,7 +130,7 @@ std::string General(const Decimal& d, int maxDigits) {
         return out;
     }
     for (int p = d.scale - 1; p >= 0; --p) out += d.DigitAt(p);
-    if (d.FractionDigits() > 0) out += "." + d.digits.substr(d.scale);
+    if (d.FractionDigits() > 0) out.append(1, '.').append(d.digits, d.scale);
     return out;
 }
 
