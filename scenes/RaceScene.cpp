@@ -1,6 +1,5 @@
 #include "scenes/RaceScene.h"
 
-#include <cctype>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -39,11 +38,6 @@ constexpr BaseLook kBases[] = {
     {"event", Color(0.30f, 0.30f, 0.42f), true},
 };
 constexpr ThemeOption kThemes[] = {ThemeOption::Day, ThemeOption::Sunset, ThemeOption::Night, ThemeOption::Fog};
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 struct ThemeLook {
     Color skyTop, horizon, ground, fog, sun, ambient;
@@ -93,7 +87,7 @@ std::vector<Entry> Entries() {
     for (const BaseLook& base : kBases)
         for (ThemeOption theme : kThemes) {
             if (std::string_view(base.name) == "event" && theme != ThemeOption::Day) continue;
-            entries.push_back({std::string(base.name) + "_" + Lower(ToString(theme)), base.name, theme});
+            entries.push_back({RaceSceneName(base.name, theme), base.name, theme});
         }
     return entries;
 }
@@ -115,7 +109,7 @@ void Build(const std::string& base, ThemeOption theme) {
     SetSky(theme);
 
     RaceSceneTemplates::RoadLook road;
-    road.name = std::string("RoadSegment_") + look->name + "_" + Lower(ToString(theme));
+    road.name = "RoadSegment_" + RaceSceneName(look->name, theme);
     road.verge = look->verge;
     road.buildings = look->buildings;
     road.lightOn = theme == ThemeOption::Night;

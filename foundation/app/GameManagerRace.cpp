@@ -25,7 +25,6 @@
 #include "vehicle/audio/MusicManager.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 using engine::Log;
@@ -42,11 +41,6 @@ constexpr const char* kCurveTweenId = "SetNewCurvedValue";
 constexpr float kCurveGlide = 6.0f;         // s
 constexpr float kCurveStep = 1.0f / 25;     // random curvature per step of the draw
 constexpr float kFixedCurveDivisor = 10.0f;
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 DataManager* Hub(const GameManager& gm) { return gm.dataManager ? gm.dataManager.get() : DataManager::Instance(); }
 UIManager* Ui(const GameManager& gm) { return gm._uiManager ? gm._uiManager.get() : UIManager::Instance(); }
@@ -154,12 +148,12 @@ void GameManager::PickNewFakePlayer() {
 std::string GameManager::NextRaceScene() {
     if (currentMode == ModeOption::Event) {
         if (eventSceneList.empty()) return kFallbackEventScene;
-        return Lower(*Helpers::PickRandom(eventSceneList));
+        return AsciiLower(*Helpers::PickRandom(eventSceneList));
     }
     if (_sceneRaceList.empty()) return kFallbackScene;
     int n = static_cast<int>(_sceneRaceList.size());
     _currentSceneIndex = std::max(0, (_currentSceneIndex + 1) % n);
-    return Lower(_sceneRaceList[static_cast<size_t>(_currentSceneIndex)] + "_" + ToString(currentTheme));
+    return RaceSceneName(_sceneRaceList[static_cast<size_t>(_currentSceneIndex)], currentTheme);
 }
 
 Sequence GameManager::LoadRaceScene(unsigned serial) {
