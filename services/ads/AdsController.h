@@ -3,6 +3,7 @@
 // ad unit, so no splash slot ever fills and every show reports "nothing shown" at once.
 // The ads issue replaces it with the real hub over the sdk/ stand-in network.
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "services/ads/ADTYPE.h"
 #include "services/ads/MrecName.h"
 
@@ -42,6 +43,9 @@ public:
     void ShowInter(const std::string& place, std::function<void()> onSuccess);
     // Rewarded ad: none is available, so nothing is earned and OnRewardComplete stays quiet.
     void ShowReward(ADTYPE reason, std::function<void()> onSuccess);
+    // The rewarded-reason broadcast: raised with the reason of the ad that earned its reward.
+    // Each subscriber acts only on its own reasons. Main thread.
+    engine::Event<ADTYPE> OnRewardComplete;
     // Medium rectangles: none load.
     void LoadMrec(MrecName) {}
     void ShowMrec(MrecName, bool /*reload*/) {}
