@@ -6,6 +6,7 @@
 #include "engine/render/Screenshot.h"
 #include "scenes/RaceSceneLauncher.h"
 #include "scenes/SceneRegistry.h"
+#include "sdk/ServicesSettings.h"
 #include "screens/RaceLoopAutopilot.h"
 
 #include <CLI/CLI.hpp>
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", scene, "Open this scene instead of the first one");
     cli.add_option("--log-level", logLevel, "debug, info, warning, error or off");
     cli.add_option("--screenshot", screenshot, "Write the last frame drawn to this PNG file");
+    std::string services;
+    cli.add_option("--services", services, "Stand-in services settings (JSON) instead of the shipped ones")
+        ->check(CLI::ExistingFile);
     std::string race;
     bool autopilot = false;
     auto* raceOpt =
@@ -74,6 +78,8 @@ int main(int argc, char** argv) {
     options.dataDir = dataDir;
     options.resourceRoots = DefaultResourceRoots();
     if (!resources.empty()) options.resourceRoots.insert(options.resourceRoots.begin(), resources);
+
+    sdk::ServicesSettings::SetPath(services);
 
     engine::Engine engine;
     engine::Platform platform(engine, options);
