@@ -521,6 +521,12 @@ void Engine::FixedStep() {
     t.inFixed = false;
 }
 
+void Engine::RescaleFixedAccumulator(float scale) {
+    if (scale == fixedAccumulatorScale_) return;
+    if (fixedAccumulatorScale_ > 0) fixedAccumulator_ *= scale / fixedAccumulatorScale_;
+    fixedAccumulatorScale_ = scale;
+}
+
 void Engine::RunFrame(float unscaledDt) {
     if (!std::isfinite(unscaledDt) || unscaledDt < 0) unscaledDt = 0;
     Time::State& t = Time::S();
@@ -535,11 +541,17 @@ void Engine::RunFrame(float unscaledDt) {
     RunHooks(Phase::Input);
 
     if (t.timeScale > 0) {
+        // Time still pending for fixed steps was gathered at the scale of its frames. Spent
+        // unchanged after the scale drops, it would run as a burst of slowed steps in one
+        // frame, and a slow motion driven by physics steps would end early by the frame
+        // rate; so it is rescaled whenever the scale changes, between frames or in a step.
+        RescaleFixedAccumulator(t.timeScale);
         fixedAccumulator_ += t.deltaTime;
         // A small tolerance so 0.02 s of frames add up to a step despite float rounding.
         while (fixedAccumulator_ + 1e-7 >= t.fixedDeltaTime) {
             fixedAccumulator_ -= t.fixedDeltaTime;
             FixedStep();
+            RescaleFixedAccumulator(t.timeScale);
         }
     }
 

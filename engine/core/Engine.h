@@ -120,6 +120,7 @@ private:
     void RunBehaviours(BehaviourList& list, void (Component::*hook)());
     static void RebuildBehaviourList(BehaviourList& list);
     void FixedStep();
+    void RescaleFixedAccumulator(float scale);
     void ProcessSceneOps();
     void ProcessDestroys();
     void Activate(GameObject* o);
@@ -179,6 +180,7 @@ private:
     std::map<std::string, TemplateFactory, std::less<>> templates_;
     SequenceScheduler scheduler_;
     double fixedAccumulator_ = 0;
+    float fixedAccumulatorScale_ = 1;  // the time scale the pending fixed-step time was gathered at
     bool quitting_ = false;
     bool quitDone_ = false;
 };

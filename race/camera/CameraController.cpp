@@ -162,6 +162,9 @@ void CameraController::OnDestroyBot(Vector3 _botPos, std::function<void()> onCom
     slowMotion_.Kill();
     engine::Ref<CameraController> self(this);
     const float step = _fixedTimeCale;
+    // Slowed from this step on: left to the tween's first update, the shot's first step would
+    // still be a full-length one and cut a fifth off the slow motion.
+    SetDestroyAnim(0.02f);
     slowMotion_ = engine::Tween::Value(0.02f, 0.1f, 0.1f, [self](float v) {
                       if (self) self->SetDestroyAnim(v);
                   })

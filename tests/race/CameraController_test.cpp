@@ -128,6 +128,22 @@ TEST_F(CameraRig, KnockAwaySlowsTimeWithTheStepAndRestoresBoth) {
     }
 }
 
+TEST_F(CameraRig, KnockAwaySlowMotionLastsAboutTwoRealSecondsAtAnyFrameRate) {
+    race->_isRacing = true;
+    for (float fps : {30.0f, 60.0f, 144.0f}) {
+        bool done = false;
+        const double start = Time::realtimeAsDouble();
+        double end = -1;
+        cc().OnDestroyBot(Vector3(-6, 0, 40), [&] { done = true; });
+        for (int frame = 0; frame < 10 * fps && !done; ++frame) engine.RunFrames(1, fps);
+        end = Time::realtimeAsDouble();
+        ASSERT_TRUE(done) << fps;
+        // 0.02 to 0.1 over 0.1 s of game time: (1 / 0.8) ln 5 = 2.01 s of real time.
+        EXPECT_NEAR(2.01, end - start, 1.5 / fps + 0.02) << fps << " fps";
+        EXPECT_FLOAT_EQ(1.0f, Time::timeScale());
+    }
+}
+
 // A scene swap during the shot used to leave the game slowed for good.
 TEST_F(CameraRig, KnockAwayLeavesNormalTimeBehindWhenTheRigGoesAway) {
     struct Case {

@@ -1,10 +1,13 @@
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenSequence.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -357,4 +360,49 @@ TEST(TweenEngine, AnEngineGoingAwayTakesItsTweens) {
     Tween::To([] { return 0.0f; }, [&](float) { ++writes; }, 1, 10);
     second.RunFrames(5, 60);
     EXPECT_EQ(before + 5, writes);
+}
+
+namespace {
+
+// Starts, from inside a physics step, a slow motion that runs on physics steps: the time
+// scale and the step length follow a value tween, as the race camera's knock-away shot does.
+struct SlowMotionStarter : Component {
+    int stepsBeforeStart = 7;
+    double startedAt = -1, endedAt = -1;
+    void FixedUpdate() override {
+        if (--stepsBeforeStart != 0) return;
+        startedAt = Time::realtimeAsDouble();
+        // Slowed at once, within this step, with the rest of the frame's time still pending.
+        Time::SetTimeScale(0.02f);
+        Time::SetFixedDeltaTime(0.02f * 0.02f);
+        Tween::Value(0.02f, 0.1f, 0.1f, [](float v) {
+            Time::SetTimeScale(v);
+            Time::SetFixedDeltaTime(0.02f * v);
+        })
+            .SetEase(Ease::Linear)
+            .SetUpdate(TweenUpdate::Fixed)
+            .OnComplete([this] {
+                endedAt = Time::realtimeAsDouble();
+                Time::SetTimeScale(1);
+                Time::SetFixedDeltaTime(0.02f);
+            });
+    }
+};
+
+} // namespace
+
+TEST(TweenFixedStep, SlowMotionOnPhysicsStepsLastsItsRealTimeAtAnyFrameRate) {
+    // From 0.02 to 0.1 linearly over 0.1 s of game time: (1 / 0.8) ln 5 = 2.01 s of real time.
+    const double expected = 1.25 * std::log(5.0);
+    for (float fps : {30.0f, 60.0f, 144.0f}) {
+        Engine engine;
+        auto* go = GameObject::Create("Starter");
+        auto* starter = go->AddComponent<SlowMotionStarter>();
+        engine.RunSeconds(4, fps);
+        ASSERT_GE(starter->endedAt, 0) << fps;
+        // Within a frame or two of the real length at every rate.
+        EXPECT_NEAR(expected, starter->endedAt - starter->startedAt, 2.5 / fps + 0.02) << fps << " fps";
+        Time::SetTimeScale(1);
+        Time::SetFixedDeltaTime(0.02f);
+    }
 }
