@@ -505,6 +505,9 @@ void DressSpawners(AISpawn* spawn, AIManager* traffic) {
     spawn->itemTriggerPrefabs.assign(std::begin(kPickups), std::end(kPickups));
     spawn->endPathTriggerPrefab = kEndPathTrigger;
     spawn->triggerTutorialPrefab = kTutorialTrigger;
+    // Endless climbs a group every two parts (about a minute of driving each) and stays in
+    // the densest group past the list's end.
+    spawn->currentEndlessDiffList = {0, 0, 1, 1, 2, 2, 3, 3};
     spawn->itemManager = GameObject::Create("Items")->AddComponent<ItemManager>();
 }
 

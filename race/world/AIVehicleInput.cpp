@@ -174,6 +174,7 @@ void AIVehicleInput::Identify(const SensorHit& h, const Vector3& p) {
     remembered_ = h;
     hasRemembered_ = true;
     tempAiController = h.controller;
+    rememberedLive_ = static_cast<bool>(h.controller);
     if (!h.hasTraffic) return;
     if (h.laneIndex == kLeftmostLane) avoidMutiplier = 1.0f;
     else if (h.laneIndex == kRightmostLane) avoidMutiplier = -1.0f;
@@ -193,6 +194,13 @@ void AIVehicleInput::ProbeGeometry(const Vector3& b, const Vector3& p) {
 
 const AIVehicleInput::SensorHit* AIVehicleInput::Remembered() {
     if (!hasRemembered_) return nullptr;
+    // A car the pool has destroyed since is forgotten: its lane and lane change would be
+    // guesses about a car that no longer exists.
+    if (rememberedLive_ && !tempAiController) {
+        hasRemembered_ = rememberedLive_ = false;
+        remembered_ = {};
+        return nullptr;
+    }
     if (const AIController* car = tempAiController.get()) {
         remembered_.hasTraffic = true;
         remembered_.laneIndex = car->laneIndex;

@@ -125,5 +125,6 @@ private:
 
     SensorHit remembered_;
     bool hasRemembered_ = false;
+    bool rememberedLive_ = false;  // the remembered hit was a live traffic car
     engine::SequenceHandle respawn_;
 };

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <string>
@@ -242,6 +243,26 @@ TEST_F(ShippedData, TrapEntriesNameExistingLinesWithWellFormedSpecs) {
     for (const auto& l : tables.specialLevelDatasList) checkItems(l.ItemDetail, "SpecialLevelData " + std::to_string(l.index));
     for (const auto& [d, pieces] : tables.levelEndlessDatas)
         for (const auto& p : pieces) checkItems(p.ItemDetail, "LevelDataEndless difficulty " + std::to_string(d));
+}
+
+// A Turn car starts in the other lane of its pair and turns into the trap's lane: that lane
+// must be empty in the same trap, or the car starts inside another one.
+TEST_F(ShippedData, TurnCarsStartInALaneTheirTrapLeavesEmpty) {
+    constexpr int kPairLane[] = {1, 0, 3, 2};
+    int turns = 0;
+    ForEachTrap([&](const TrapDetail& t, const std::string& where) {
+        if (t.trapSpec == "0") return;
+        const std::array<int, 4> lanes = tables.trapData.GetTrapByIndex(t.trapIndex);
+        for (int lane = 0; lane < 4; ++lane) {
+            const size_t column = static_cast<size_t>(4 - lane);
+            if (!lanes[static_cast<size_t>(lane)] || column >= t.trapSpec.size() || t.trapSpec[column] != '4') continue;
+            ++turns;
+            EXPECT_EQ(0, lanes[static_cast<size_t>(kPairLane[lane])])
+                << where << ": trap line " << t.trapIndex << " spec " << t.trapSpec << " at " << t.trapPostion
+                << " turns lane " << lane << " out of a filled lane";
+        }
+    });
+    EXPECT_GT(turns, 0) << "the tables hold no Turn car at all";
 }
 
 TEST_F(ShippedData, PartListsNameExistingDifficulties) {

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "race/world/AIController.h"
 #include "race/world/AIVehicleInput.h"
 #include "vehicle/physics/DriverInputModel.h"
 #include "vehicle/physics/VehicleController.h"
@@ -90,13 +91,16 @@ protected:
         driver->StartGame(nullptr, kRoadWidth, nullptr, false);
         driver->sensorCast = [this, driver](const Vector3& o, const Vector3& d, float length) {
             casts.push_back(d);
-            return SweepBoxes(boxes_, driver->sensorRadius, o, d, length);
+            AIVehicleInput::SensorHit h = SweepBoxes(boxes_, driver->sensorRadius, o, d, length);
+            if (h.hasTraffic) h.controller = liveCar;
+            return h;
         };
         return driver;
     }
 
     std::vector<Vector3> casts;
     std::vector<Box> boxes_;
+    engine::Ref<AIController> liveCar;  // the traffic car behind every traffic hit, when set
     std::unique_ptr<engine::Engine> engine_;
 };
 
@@ -176,6 +180,24 @@ TEST_F(RivalSensing, NeverPassesOnTheSideTheCarAheadMovesTo) {
     rival = Rival(-7.0f, {Car(2, 9, +1)});
     rival->Sense();
     EXPECT_FLOAT_EQ(rival->steerInput, -1.0f);
+}
+
+TEST_F(RivalSensing, ForgetsARememberedTrafficCarOnceThePoolDestroysIt) {
+    engine::GameObject* bot = engine::GameObject::Create("Bot");
+    auto* traffic = bot->AddComponent<AIController>();
+    traffic->laneIndex = AIVehicleInput::kRightmostLane;
+    liveCar = traffic;
+    // The rightmost lane's car is passed on its left although that probe is blocked.
+    AIVehicleInput* rival = Rival(0.0f, {Car(0, 9), Jam(-6.0f, -1.4f, 6, 40)});
+    rival->Sense();
+    ASSERT_FLOAT_EQ(rival->steerInput, -1.0f);
+
+    // The pool destroys that car; next the rival meets something that is not traffic with
+    // the same probe blocked. Remembering the gone car, it would steer into the blocked side.
+    engine::DestroyImmediate(bot);
+    boxes_ = {{0.0f, 9.0f, 0.9f, 2.1f, false}, Jam(-6.0f, -1.4f, 6, 40)};
+    rival->Sense();
+    EXPECT_FLOAT_EQ(rival->steerInput, 0.0f) << "boxed in, it holds its line";
 }
 
 TEST_F(RivalSensing, ProbesAimPastTheCarAndStayStraightWhereNoAngleExists) {

@@ -12,7 +12,9 @@
 #include "race/world/AIController.h"
 #include "race/world/AIManager.h"
 #include "race/world/AISpawn.h"
+#include "race/world/RoadPlacement.h"
 #include "race/world/RoadSpawn.h"
+#include "scenes/RaceSceneTemplates.h"
 
 #include "RaceFixture.h"
 
@@ -128,7 +130,8 @@ TEST_F(Spawn, ThePathMarkSitsAtTheFirstPartsLengthAndEachCrossingAddsAPart) {
         part.trapDetail = {{0, 50, "0"}};
         part.itemCount = 1;
         part.ItemDetail = {{3, 20, 2}};
-        dm.levelEndlessDatas = {{0, {part}}};
+        // One part in every group the scene's difficulty list names, and in the fallback 1.
+        dm.levelEndlessDatas = {{0, {part}}, {1, {part}}, {2, {part}}, {3, {part}}};
     }));
     AISpawn* spawn = engine::FindObjectOfType<AISpawn>();
     EndPathTrigger* mark = spawn->triggerSpawn.get();
@@ -177,4 +180,18 @@ TEST_F(Spawn, TheTreadmillKeepsTheRoadContinuousUnderAndAheadOfTheCar) {
         }
         before = z;
     }
+}
+
+// The race scenes used to leave the list empty, so every Endless part came from the last group.
+TEST_F(Spawn, AnEndlessRunClimbsThroughEveryDifficultyGroupOfTheShippedScene) {
+    auto* spawn = engine::GameObject::Create("Road")->AddComponent<AISpawn>();
+    RaceSceneTemplates::DressSpawners(spawn, nullptr);
+    constexpr int kGroups = 5;  // the shipped Endless table's groups 0..4
+    std::vector<int> keys;
+    for (int part = 0; part < 20; ++part)
+        keys.push_back(RoadPlacement::EndlessPartKey(spawn->currentEndlessDiffList, part, kGroups));
+    EXPECT_EQ(0, keys.front());
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+    EXPECT_EQ(kGroups, static_cast<int>(std::set<int>(keys.begin(), keys.end()).size()));
+    EXPECT_EQ(kGroups - 1, keys.back());
 }

@@ -76,11 +76,20 @@ int PickPattern(Rng& rng, double difficulty) {
     return rng.Range(0, 4);
 }
 
+// A Turn car starts in the other lane of its pair (0-1, 2-3) and turns into its own.
+constexpr int kPairLane[] = {1, 0, 3, 2};
+
+bool Fills(const std::vector<int>& lanes, int lane) { return std::find(lanes.begin(), lanes.end(), lane) != lanes.end(); }
+
 std::string PickSpec(Rng& rng, int pattern, double difficulty) {
     if (!rng.Chance(0.2 + 0.4 * difficulty)) return "0";
     std::string spec = "00000";
-    for (int lane : kPatterns[pattern]) {
-        char kind = rng.Chance(0.15 + 0.2 * difficulty) ? '4' : static_cast<char>('1' + rng.Range(0, 3));
+    const std::vector<int>& lanes = kPatterns[pattern];
+    for (int lane : lanes) {
+        // Only into a pair whose other lane the trap leaves empty: else the Turn car would
+        // start inside the standing car, or two of them would cross through each other.
+        bool turn = rng.Chance(0.15 + 0.2 * difficulty) && !Fills(lanes, kPairLane[lane]);
+        char kind = turn ? '4' : static_cast<char>('1' + rng.Range(0, 3));
         spec[4 - lane] = kind;  // lane 0 is column 4
     }
     return spec;
