@@ -219,7 +219,7 @@ void pupGarage::OnUpgrade(bool hideBtnBack) {
 void pupGarage::OnGarage(Transform* obj) {
     Transform* anchor = bottom.get();
     if (!obj || !anchor) return;
-    DOLocalMoveY(obj, anchor->localPosition().y, kDockTime);
+    DOMoveY(obj, anchor->position().y, kDockTime);
 }
 
 void pupGarage::backShop() {

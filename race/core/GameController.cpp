@@ -2,6 +2,7 @@
 
 #include "race/core/GameRaceController.h"
 #include "race/core/UIIngameController.h"
+#include "services/ads/AdsController.h"
 #include "vehicle/physics/VehicleController.h"
 
 bool GameController::isRace() const {
@@ -114,6 +115,21 @@ void GameController::TutorialPlayerDead() {
 
 void GameController::OnReward(Pelko::ADTYPE _reward) {
     if (UIIngameController* hud = UIIngameController::Instance()) hud->OnReward(_reward);
+}
+
+void GameController::OnEnable() {
+    Pelko::AdsController* ads = Pelko::AdsController::instance();
+    if (!ads || rewardToken_) return;
+    engine::Ref<GameController> self(this);
+    rewardToken_ = ads->OnRewardComplete.Add([self](Pelko::ADTYPE reward) {
+        if (GameController* c = self.get()) c->OnReward(reward);
+    });
+}
+
+void GameController::OnDisable() {
+    if (!rewardToken_) return;
+    if (Pelko::AdsController* ads = Pelko::AdsController::instance()) ads->OnRewardComplete.Remove(rewardToken_);
+    rewardToken_ = 0;
 }
 
 void GameController::Start() {

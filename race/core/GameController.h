@@ -5,6 +5,7 @@
 // GameRaceController, so a stray call (a late reward, a contact after the crash) cannot
 // revive a live car or kill a dead one. When the engine starts it, it runs the race's
 // start sequence on itself. One per race scene (the first wins). Main thread only.
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "foundation/app/StaticInstance.h"
@@ -42,12 +43,15 @@ public:
     void OnFinishTutorial();
     void TutorialUseNitro();
     void TutorialPlayerDead();
-    // A rewarded ad's result, for the HUD. The ads hub stand-in has no reward event yet,
-    // so nothing subscribes this while the scene is active; the ads issue wires it.
+    // A rewarded ad's result, for the HUD: subscribed to the ads hub's broadcast while the
+    // race scene is active.
     void OnReward(Pelko::ADTYPE _reward);
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
 
 private:
     bool PlayerImmortal() const;
+    engine::EventToken rewardToken_ = 0;
 };

@@ -403,9 +403,16 @@ void UIIngameController::WatchAdNitro() {
     if (auto* ads = Pelko::AdsController::instance()) ads->ShowReward(ADTYPE::BuyNitroIngame, nullptr);
 }
 
+// What a watched ad paid is written at once, as in the garage: a crash or a quit before
+// the race's own save would otherwise lose it.
+void UIIngameController::SaveAdPaidProgress() {
+    if (DataManager* dm = DataManager::Instance()) dm->Save();
+}
+
 void UIIngameController::OnReward(ADTYPE _reward) {
     if (_reward == ADTYPE::BuyNitroIngame) {
         UpdateNitro(2);
+        SaveAdPaidProgress();
         Toast("GET 2 NITRO");
         return;
     }
@@ -429,6 +436,7 @@ void UIIngameController::OnReward(ADTYPE _reward) {
     case ADTYPE::MoreNitro:
         HideLevelHard();
         if (race) race->OnExtraNitro();
+        SaveAdPaidProgress();
         Toast("GET 2 NITRO");
         break;
     case ADTYPE::MoreSpeed:

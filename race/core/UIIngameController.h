@@ -188,6 +188,7 @@ public:
     bool levelHardOpen() const { return levelHardOpen_; }
 
 private:
+    void SaveAdPaidProgress();
     void PauseAction();
     void AppStateOnMainThread(bool foreground);
     void HideLevelHard();

@@ -245,3 +245,20 @@ TEST_F(GarageScreen, TheNitroAdPaysTwoChargesForItsOwnRewardOnly) {
 }
 
 } // namespace
+
+namespace {
+
+// Panels dock at the anchor's place on screen, wherever the two sit in the hierarchy.
+TEST_F(GarageScreen, APanelDocksAtItsAnchorsWorldHeight) {
+    Transform* elsewhere = GameObject::Create("Elsewhere", garage->transform())->transform();
+    elsewhere->SetLocalPosition(Vector3(0, -150, 0));
+    Transform* anchor = GameObject::Create("Anchor", elsewhere)->transform();
+    anchor->SetLocalPosition(Vector3(0, -40, 0));
+    garage->bottom = anchor;
+    Transform* panel = GameObject::Create("Panel", garage->transform())->transform();
+    garage->OnGarage(panel);
+    engine.RunSeconds(pupGarage::kDockTime + 0.1f);
+    EXPECT_NEAR(anchor->position().y, panel->position().y, 1e-3f);
+}
+
+} // namespace
