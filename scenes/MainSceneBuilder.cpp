@@ -25,6 +25,7 @@
 #include "screens/PupGacha.h"
 #include "screens/UIDailyRewardListView.h"
 #include "screens/pupSelectLanguage.h"
+#include "scenes/AdsSceneData.h"
 #include "services/ads/AdsController.h"
 #include "services/analytics/Tracking.h"
 #include "services/consent/UMP.h"
@@ -104,7 +105,7 @@ void BuildMainScene(Scene) {
     gm->defaultScene = "city";
     gm->sceneList = {"desert", "coast"};
     gm->eventSceneList = {"event_day"};
-    Manager<DataManager>("DataManager");
+    auto* data = Manager<DataManager>("DataManager");
     // The rival speed entries are scene data of the rival's level object; they also size
     // the hub's two draw-flag lists, so they are in place before the hub loads.
     auto* rivalLevel = Manager<AIGameLevel>("AIGameLevel");
@@ -116,7 +117,7 @@ void BuildMainScene(Scene) {
     Manager<AudioListenerTarget>("AudioListenerTarget");
     Manager<CurvedWorld>("CurvedWorld");
     auto* debug = Manager<DebugManager>("DebugManager");
-    Manager<Pelko::AdsController>("AdsController");
+    AdsSceneData::Author(*Manager<Pelko::AdsController>("AdsController"), data);
     Manager<UMP>("UMP");
     Manager<Tracking>("Tracking");
     auto* ui = Manager<UIManager>("UIManager");

@@ -234,16 +234,19 @@ void GameManager::UpdateEventWindow() {
 
 void GameManager::WaitAdsOpen() {
     if (SplashLoading::instance()) SplashLoading::ShowLoading("Loading... please wait!", adsOpenWaitTime + 2, true);
+    // Unscaled: a return during an in-race lesson (time scale 0) must still give up in time.
     StartSequence(engine::Seq([]() -> Sequence {
-        float wait = GameManager::Instance() ? GameManager::Instance()->adsOpenWaitTime : 4;
-        co_await engine::Timer(wait, [](float) {
+        float left = GameManager::Instance() ? GameManager::Instance()->adsOpenWaitTime : 4;
+        while (left > 0) {
             Pelko::AdsController* ads = Pelko::AdsController::instance();
             if (ads && ads->loadOpenAd && ads->OpenAdsReady()) {
                 ads->loadOpenAd = false;
                 engine::Time::SetTimeScale(0);
                 ads->ShowAdmobOpenAds();
             }
-        });
+            co_await engine::NextFrame();
+            left -= engine::Time::unscaledDeltaTime();
+        }
     }));
 }
 

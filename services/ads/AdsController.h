@@ -1,14 +1,30 @@
 #pragma once
-// The ads hub. For now a stand-in with the members the start-up flow calls: it loads no
-// ad unit, so no splash slot ever fills and every show reports "nothing shown" at once.
-// The ads issue replaces it with the real hub over the sdk/ stand-in network.
+// The ads hub: the one place screens ask for ads. Screens ask for an interstitial at a
+// named placement (ShowInter: its onSuccess runs exactly once, after the ad or at once
+// when none shows) or for a rewarded ad with a reason (ShowReward), and learn of an
+// earned reward through the OnRewardComplete broadcast. Every format is gated by the
+// game configuration's switches, read at the moment of use; interstitials keep a minimum
+// interval; game sound fades out and game time stops while a full-screen ad shows.
+//
+// The first hub created is the instance and survives scene swaps; a later one destroys
+// its own object. Everything here runs on the main thread: the network's answers reach
+// it through AdsBinding, and the bodies of full-screen ad events through ExecuteAction
+// (the network's next-frame executor), holding weak handles so nothing runs for a gone
+// hub or unit. Start-up, splash slots and app-open ads: AdsControllerStart.cpp.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "sdk/ads/AdTypes.h"
+#include "sdk/ads/FullScreenAd.h"
 #include "services/ads/ADTYPE.h"
+#include "services/ads/AdmobInter.h"
+#include "services/ads/AdmobReward.h"
+#include "services/ads/AdsNames.h"
 #include "services/ads/MrecName.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Pelko {
 
@@ -18,41 +34,146 @@ class AdsController : public engine::Component {
 public:
     static AdsController* instance() { return instance_.get(); }
 
-    void Awake() override;
-    void OnDestroy() override;
-
-    // Splash interstitials: none are configured, so nothing loads.
-    void InitSplashInter();
-    int adCount = 0;  // splash slots loaded or failed; the loading screen ends early above 1
-    // Counts one finished splash slot: the splash loads' answers call it (tests drive it).
-    void SplashAdsLoaded() { ++adCount; }
-    // Shows the splash interstitial when one is ready; none is, so onDone runs at once.
-    void ShowInterSplash(std::function<void()> onDone);
-    void InitGoogleAds();
-    void ShowSmallBanner();
-    void RequestNative(NativeName name);
-    bool useSmallBanner = false;
-    bool gameLoaded = false;
-    bool loadOpenAd = false;
-    bool OpenAdsReady() const { return false; }
-    void ShowAdmobOpenAds();
+    // ---- scene settings -------------------------------------------------------------
+    AD_MEDIATION Mediation = AD_MEDIATION::ADMOB;
+    bool disableMediation = false;
+    bool iOSPause = false;
+    bool RaiseOnMainThread = true;
+    bool ExecuteInUpdate = true;
+    bool useSmallBanner = false, collapseBanner = false, adaptiveBanner = false;
+    bool useMrecOpen = true;
+    std::vector<std::shared_ptr<AdmobInter>> InterAds;
+    std::vector<std::shared_ptr<AdmobReward>> RewardAds;
+    bool useAppOpen = true;  // app-open ads when no data hub exists
+    bool preloadAdOpen = false;
+    std::vector<std::string> openad_android;
+    std::vector<std::string> openad_ios;  // never read
     bool logDebug = false;
 
-    // Interstitial at a placement: none is shown, so onSuccess runs at once (it always
-    // runs exactly once).
-    void ShowInter(const std::string& place, std::function<void()> onSuccess);
-    // Rewarded ad: none is available, so nothing is earned and OnRewardComplete stays quiet.
-    void ShowReward(ADTYPE reason, std::function<void()> onSuccess);
-    // The rewarded-reason broadcast: raised with the reason of the ad that earned its reward.
-    // Each subscriber acts only on its own reasons. Main thread.
+    // ---- run-time state ---------------------------------------------------------------
+    float ScreenScale = 0, ScreenWidth = 0;  // density and safe width in density-independent units
+    bool firstStart = true;                  // the next interval test is the first one
+    double lastAdTime = 0;                   // monotonic s of the last interstitial completion
+    int adCount = 0;                         // finished splash slots; the loading screen ends early above 1
+    bool gameLoaded = false;                 // the garage has been reached
+    float defaultDuration = 5;               // s between interstitials without a data hub
+    std::string interPlacement = "start";
+    std::string rewardPlacement;
+    std::string ironsrc = "ironsrc";
+    std::function<void()> OnFirstAdsLoaded;
+    std::string logPrefix = "[AdsController] ";
+    bool ShowAds = false;  // a full-screen ad shows (cleared 1 s after the sound returns)
+    bool loadAllAds = false;
+    std::function<void()> IrsInitSuccess;
+    ADTYPE currentAdType = ADTYPE::None;
+    std::function<void()> OnInterFailed, OnInterLoaded;
+    bool isShowingAppOpen = false;
+    std::function<void(bool)> OnAppOpenLoad;
+    std::shared_ptr<sdk::ads::FullScreenAd> openAd;
+    int openAdsRetry = 0;
+    bool loadOpenAd = false;  // an app-open ad is awaited on a return to the foreground
+    std::function<void()> OnRewardLoaded, OnRewardNotReady, OnRewardLoadFail;
+    // The rewarded-reason broadcast: raised once per earned reward with the reason of the
+    // show that earned it. Each subscriber acts only on its own reasons.
     engine::Event<ADTYPE> OnRewardComplete;
-    // Medium rectangles: none load.
-    void LoadMrec(MrecName) {}
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationQuit() override;
+
+    // ---- switches (read at every use) ---------------------------------------------------
+    bool DisabledAds() const;
+    bool UseAdmobInter() const;
+    bool UseAdmobInterSplash() const;
+    bool UseAdmobReward() const;
+    bool UseAdmobBanner() const;
+    bool UseAdmobMrec() const;
+    bool UseNative() const;
+    bool UseOpenAd() const;
+    bool UseInterOpen() const;
+    float DurationBetweenAds() const;
+    float TimeFirstInter() const;
+    int CurrentLevel() const;
+    static constexpr int CurrentMode = 1;
+
+    // ---- interstitials and rewarded ads -------------------------------------------------
+    bool IsDuration();
+    void ShowInter(const std::string& place, std::function<void()> onSuccess);
+    // A rewarded ad for a reason; ignored while a rewarded ad is on screen.
+    void ShowReward(ADTYPE adtype, std::function<void()> OnSuccess);
+    bool IsInterReady() const;
+    bool IsRewardReady() const;
+    bool AdmobInterReady(InterName name) const;
+    bool AdmobRewardReady(RewardName name) const;
+    bool PreloadInterDefault() const;
+    bool PreloadRewardDefault() const;
+    void LoadAdmobInter(InterName name);
+    void PreloadAdmobInter(InterName name);
+    void LoadAdmobReward(RewardName name);
+    void PreloadAdmobReward(RewardName name);
+    void ShowAdmobInter(std::function<void()> onSuccess, InterName name);
+    void ShowAdmobReward(std::function<void()> OnSuccess, RewardName name);
+    void LoadInterSuccess(InterName name);
+    void LoadInterFail(InterName name);
+    AdmobInter* FindInter(InterName name) const;
+    AdmobReward* FindReward(RewardName name) const;
+
+    // ---- sound and time around full-screen ads --------------------------------------------
+    void MuteGameSound();
+    void OpenGameSound();
+    void OpenAdsListen();
+    void SetVolumeFade(float endValue, float duration);
+
+    // Runs an action on the main thread at the next frame (ExecuteInUpdate), else at once;
+    // dropped when the hub is gone by then.
+    void ExecuteAction(std::function<void()> action);
+    void OnAdPaid(const sdk::ads::AdValue& value, const std::string& adType = "");
+
+    // ---- mediation paths without a network ------------------------------------------------
+    // Keeps the completion and runs it at once.
+    void InitIronSource(std::function<void()> onInit);
+    void UpdateCamera(void* /*camera*/) {}
+
+    // ---- start-up, splash slots, app-open (AdsControllerStart.cpp) ------------------------
+    void InitSplashInter();
+    void InitGoogleAds();
+    // Counts one finished splash slot.
+    void SplashAdsLoaded();
+    void LoadAdmobAds();
+    void ShowInterSplash(std::function<void()> onComplete);
+    void LoadAdOpen(bool reset);
+    void ShowAdmobOpenAds();
+    bool OpenAdsReady() const;
+    bool IsAppOpenAvailable() const;
+    void SetOpenAdId(const std::string& adUnit);
+    void RegisterEventHandlers(const std::shared_ptr<sdk::ads::FullScreenAd>& ad);
+    void OnAppStateChanged(sdk::ads::AppState state);
+
+    // ---- banners and native ads: not in this build yet --------------------------------------
+    void ShowSmallBanner() {}
+    void RequestNative(NativeName) {}
+    // No medium rectangle loads yet: a load fails at once (which also ends the splash slot).
+    void LoadMrec(MrecName name);
     void ShowMrec(MrecName, bool /*reload*/) {}
     void HideMrec(MrecName) {}
+    void LoadMrecFail(MrecName name);
+
+    // Debug lines, written only with logDebug.
+    void Debug(const std::string& message) const;
 
 private:
+    enum class SplashSlot { Mrec, Inter };
+    void SplashSlotDone(SplashSlot slot);
+    void StartNetwork(bool splash);
+    void OnOpenAdLoaded(uint64_t request, std::shared_ptr<sdk::ads::FullScreenAd> ad,
+                        std::optional<sdk::ads::AdError> error);
+    void ApplySettingsSwitches();
+
     static inline engine::Ref<AdsController> instance_;
+    bool splashInterCounted_ = false, splashMrecCounted_ = false, firstAdsRaised_ = false;
+    uint64_t openAdRequest_ = 0;
+    int appStateSubscription_ = 0;
 };
 
 } // namespace Pelko

@@ -1,6 +1,7 @@
 #pragma once
-// Consent gathering. For now a stand-in: gathering finishes at once without consent, so
-// ads may not be requested. The consent issue replaces it over the sdk/ consent stand-in.
+// Consent gathering. For now a stand-in: gathering finishes at once, and whether ads may
+// be requested is the services settings' "consent": {"canRequestAds": ...} (false when
+// unset). The consent issue replaces it over the sdk/ consent stand-in.
 #include "engine/core/Component.h"
 
 #include <functional>
@@ -12,7 +13,7 @@ public:
     void OnDestroy() override;
 
     engine::Sequence DOGatherConsent(std::function<void()> onDone = nullptr);
-    bool CanRequestAds() const { return false; }
+    bool CanRequestAds() const;
 
 private:
     static inline engine::Ref<UMP> instance_;

@@ -1,0 +1,158 @@
+#include "services/ads/AdmobReward.h"
+
+#include "engine/core/DateTime.h"
+#include "services/ads/AdsBinding.h"
+#include "services/ads/AdsController.h"
+#include "services/ads/AdsUnitIds.h"
+#include "services/analytics/FirebaseLogger.h"
+
+#include <atomic>
+
+namespace Pelko {
+
+bool AdmobReward::IsReady() const { return rewardedAd && rewardedAd->CanShowAd(); }
+
+void AdmobReward::ShowAdmobReward(std::function<void()> OnSuccess, const std::string& place) {
+    AdsController* h = hub.get();
+    if (!h || h->DisabledAds() || !h->UseAdmobReward()) return;
+    currentPlacement = place.empty() ? Reward_name() : place;
+    FirebaseLogger::RewardShow(Reward_name(), currentPlacement, h->CurrentLevel(), AdsController::CurrentMode);
+    if (!IsReady()) {
+        FirebaseLogger::RewardShowNotReady(Reward_name(), currentPlacement, h->CurrentLevel(),
+                                           AdsController::CurrentMode);
+        if (rewardName == RewardName::Reward_Default && h->OnRewardNotReady) h->OnRewardNotReady();
+        if (preload) LoadAdmobReward(true);
+        return;
+    }
+    h->MuteGameSound();
+    showing_ = true;
+    // The reward belongs to this show's reason, and is paid at most once.
+    ADTYPE reason = h->currentAdType;
+    auto paid = std::make_shared<std::atomic<bool>>(false);
+    std::weak_ptr<AdmobReward> weak = weak_from_this();
+    rewardedAd->SetPlacement(currentPlacement);
+    rewardedAd->Show([weak, reason, paid, OnSuccess = std::move(OnSuccess)](sdk::ads::Reward) {
+        AdsBinding::OnMain([weak, reason, paid, OnSuccess] {
+            if (paid->exchange(true)) return;
+            if (auto self = weak.lock()) self->Earned(reason, OnSuccess);
+        });
+    });
+}
+
+void AdmobReward::Earned(ADTYPE reason, std::function<void()> OnSuccess) {
+    AdsController* h = hub.get();
+    if (!h) return;
+    h->Debug("Admob " + Reward_name() + " earned: " + ToString(reason));
+    if (OnSuccess) OnSuccess();
+    if (rewardName == RewardName::Reward_Default) h->OnRewardComplete.Invoke(reason);
+}
+
+void AdmobReward::LoadAdmobReward(bool reset) {
+    AdsController* h = hub.get();
+    if (!h || h->DisabledAds() || !h->UseAdmobReward()) return;
+    if (reset) rewardRetry = 0;
+    int n = static_cast<int>(rw_android.size());
+    if (rewardRetry < 0 || rewardRetry >= n) return;
+    std::string id = rw_android[static_cast<size_t>(rewardRetry)];
+    if (cappingFail && failCount >= n) {
+        if (engine::Clock::MonotonicSeconds() - timeLoad > cappingTime) failCount = 0;
+        else return;
+    }
+    isLoading = true;
+    if (rewardedAd) rewardedAd->Destroy();
+    rewardedAd.reset();
+    h->Debug("Admob " + Reward_name() + " load");
+    FirebaseLogger::RewardCall(Reward_name());
+    timeLoad = engine::Clock::MonotonicSeconds();
+    uint64_t request = ++request_;
+    std::weak_ptr<AdmobReward> weak = weak_from_this();
+    sdk::ads::FullScreenAd::Load(sdk::ads::AdFormat::Rewarded, AdsUnitIds::Trim(id), {},
+                                 [weak, request](auto ad, auto error) {
+                                     AdsBinding::OnMain([weak, request, ad, error] {
+                                         if (auto self = weak.lock()) self->OnLoaded(request, ad, error);
+                                         else if (ad) ad->Destroy();
+                                     });
+                                 });
+}
+
+void AdmobReward::OnLoaded(uint64_t request, std::shared_ptr<sdk::ads::FullScreenAd> ad,
+                           std::optional<sdk::ads::AdError> error) {
+    AdsController* h = hub.get();
+    if (request != request_ || !h) {
+        if (ad) ad->Destroy();
+        return;
+    }
+    int n = static_cast<int>(rw_android.size());
+    if (!ad) {
+        sdk::ads::AdError e = error.value_or(sdk::ads::MakeAdError(sdk::ads::kNoFill));
+        h->Debug("Admob " + Reward_name() + " load fail, message: " + e.message);
+        FirebaseLogger::RewardCallFail(Reward_name(), e.code);
+        ++failCount;
+        if (rewardRetry < n - 1) {
+            ++rewardRetry;
+            LoadAdmobReward(false);
+            if (isLoading && request_ != request) return;
+        }
+        isLoading = false;
+        if (rewardName == RewardName::Reward_Default && h->OnRewardLoadFail) h->OnRewardLoadFail();
+        return;
+    }
+    if (rewardedAd) rewardedAd->Destroy();
+    rewardedAd = ad;
+    isLoading = false;
+    failCount = 0;
+    h->Debug("Admob " + Reward_name() + " load success");
+    if (rewardName == RewardName::Reward_Default && h->OnRewardLoaded) h->OnRewardLoaded();
+    FirebaseLogger::RewardReady(Reward_name());
+    RegisterEventHandlers(ad);
+}
+
+void AdmobReward::RegisterEventHandlers(const std::shared_ptr<sdk::ads::FullScreenAd>& ad) {
+    std::weak_ptr<AdmobReward> weak = weak_from_this();
+    auto on = [weak](std::function<void(AdmobReward&, AdsController&)> body) {
+        AdsBinding::OnMain([weak, body] {
+            auto self = weak.lock();
+            AdsController* h = self ? self->hub.get() : nullptr;
+            if (!h) return;
+            h->ExecuteAction([weak, body] {
+                auto again = weak.lock();
+                AdsController* hh = again ? again->hub.get() : nullptr;
+                if (hh) body(*again, *hh);
+            });
+        });
+    };
+    ad->OnAdFullScreenContentOpened = [on] {
+        on([](AdmobReward& u, AdsController& h) {
+            FirebaseLogger::RewardShowSuccess(u.Reward_name(), u.currentPlacement, h.CurrentLevel(),
+                                              AdsController::CurrentMode);
+            h.Debug("Admob " + u.Reward_name() + " open: " + u.currentPlacement);
+            h.MuteGameSound();
+        });
+    };
+    ad->OnAdFullScreenContentClosed = [on] {
+        on([](AdmobReward& u, AdsController& h) {
+            h.Debug("Admob " + u.Reward_name() + " close: " + u.currentPlacement);
+            u.showing_ = false;
+            h.OpenGameSound();
+            if (u.preload) u.LoadAdmobReward(true);
+        });
+    };
+    ad->OnAdFullScreenContentFailed = [on](sdk::ads::AdError e) {
+        on([e](AdmobReward& u, AdsController& h) {
+            h.Debug("Admob reward show fail, message: " + e.message);
+            FirebaseLogger::RewardShowFail(u.Reward_name(), u.currentPlacement, h.CurrentLevel(),
+                                           AdsController::CurrentMode, e.code);
+            u.showing_ = false;
+            h.OpenGameSound();
+            if (u.preload) u.LoadAdmobReward(true);
+        });
+    };
+    ad->OnAdPaid = [on](sdk::ads::AdValue v) {
+        on([v](AdmobReward&, AdsController& h) { h.OnAdPaid(v); });
+    };
+}
+
+void AdmobReward::SetAdUnit(const std::string& adUnit, int index) { AdsUnitIds::Set(rw_android, adUnit, index); }
+
+} // namespace Pelko
+
