@@ -247,6 +247,8 @@ void GameManager::WaitAdsOpen() {
             co_await engine::NextFrame();
             left -= engine::Time::unscaledDeltaTime();
         }
+        // Too late: an ad that arrives now waits for the next return instead of popping up.
+        if (Pelko::AdsController* ads = Pelko::AdsController::instance()) ads->loadOpenAd = false;
     }));
 }
 

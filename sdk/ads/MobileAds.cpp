@@ -1,5 +1,6 @@
 #include "sdk/ads/MobileAds.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/io/Application.h"
 #include "engine/io/Device.h"

@@ -183,7 +183,8 @@ void AdsController::OnOpenAdLoaded(uint64_t request, std::shared_ptr<sdk::ads::F
     }
     Debug("Admob load openads success");
     FirebaseLogger::OpenadsReady();
-    loadOpenAd = false;
+    // An awaited ad stays awaited: the wait overlay shows it and clears the flag, or
+    // clears it when its time runs out. Cleared here, the awaited ad could never show.
     if (openAd) openAd->Destroy();
     openAd = ad;
     RegisterEventHandlers(ad);

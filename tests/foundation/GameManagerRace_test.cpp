@@ -435,23 +435,23 @@ TEST_F(RaceFlow, InterstitialsComeBeforeTheRaceFromTheirLevelOnAndBeforeDeferred
     LogCapture log;
     gm->OnRace();
     Run(3);
-    EXPECT_FALSE(log.Contains("Start_Level"));
+    EXPECT_EQ(ads->interPlacement, "start");  // not asked for below its level
     EXPECT_TRUE(gm->loadMrec);
     EXPECT_EQ(ui->lastStateActive, UIGameState::Ingame);
 
     hub_->_gameConfig.InterStartFromLevel = 20;
     gm->OnReset(false);
     Run(3);
-    EXPECT_EQ(log.Count("no interstitial for Start_Level"), 1u);
+    EXPECT_EQ(ads->interPlacement, "Start_Level");  // asked for, and the flow went on
     EXPECT_EQ(ui->lastStateActive, UIGameState::Ingame);
 
     gm->OnCompleteMission(1, 1, 30, 10, hub_->CurrentCar());
     Run(3.1f);
-    EXPECT_EQ(log.Count("no interstitial for complete_Level"), 1u);
+    EXPECT_EQ(ads->interPlacement, "complete_Level");  // asked for, and the flow went on
     ui->SetUIActive(UIGameState::Ingame);
     gm->OnCompleteEvent(true, {}, {}, hub_->CurrentCar(), true);
     Run(3.1f);
-    EXPECT_EQ(log.Count("no interstitial for complete_Event"), 1u);
+    EXPECT_EQ(ads->interPlacement, "complete_Event");  // asked for, and the flow went on
     EXPECT_EQ(ui->lastStateActive, UIGameState::EventResult);
 }
 

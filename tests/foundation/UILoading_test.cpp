@@ -68,6 +68,7 @@ struct LoadingFixture : WidgetFixture {
 // The start-up ends exactly once, half a second after the ads layer has answered both
 // splash slots, or at the end of the 7 s bar when it never does.
 TEST_F(LoadingFixture, StartUpEndsOnceWhetherTheAdsAnswerEarlyLateOrNever) {
+    engine.RunFrame(1.0f / 60);  // the ads hub starts, which zeroes its count, before the cases drive it
     struct Case {
         const char* name;
         float adsAt;  // s after the screen is asked for; < 0: never
