@@ -52,8 +52,7 @@ std::shared_ptr<GameData> FileDataHelper::Load<GameData>(const std::string& file
     std::optional<std::vector<uint8_t>> bytes = engine::AtomicFile::ReadAllBytes(path, kMaxFileBytes);
     if (!bytes) return unreadable("cannot read " + path.string());
     GameDataStream::Decoded decoded = GameDataStream::Decode(*bytes);
-    if (!decoded.ok) return unreadable(decoded.error);
-    if (!decoded.data) return answer(LoadStatus::Empty);
+    if (!decoded.ok || !decoded.data) return unreadable(decoded.error);
     engine::Log::Debug("[LoadData] Done: " + fileName);
     if (status) *status = LoadStatus::Loaded;
     return decoded.data;

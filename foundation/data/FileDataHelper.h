@@ -21,8 +21,7 @@ public:
     enum class LoadStatus {
         Loaded,
         NotFound,    // no file yet: a first run
-        Unreadable,  // a file that cannot be read or is not a save of T
-        Empty,       // a stream whose root is null
+        Unreadable,  // a file that cannot be read, is not a save of T, or holds no record
     };
 
     using ErrorCallback = std::function<void(const std::string& failure)>;

@@ -1,10 +1,12 @@
 #include "foundation/data/GameDataStream.h"
 
+#include <set>
 #include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/core/Log.h"
 #include "engine/io/NrbfReader.h"
 
 using engine::NrbfArray;
@@ -274,21 +276,34 @@ public:
         std::apply(
             [&](const auto&... f) {
                 (Member(o, f.name, out.*(f.ptr)), ...);
+                // Members this record does not know are skipped, as the .NET reader does;
+                // a damaged name shows in the log.
+                for (const std::string& name : o.cls->memberNames)
+                    if (((name != f.name) && ...)) WarnOnce(o.cls->name, name, "is not a member of the record; ignored");
             },
             Record<T>::fields);
     }
 
 private:
+    // Once per class and member in one stream: a list of cars would repeat it per car.
+    void WarnOnce(const std::string& cls, const std::string& member, const char* what) {
+        if (warned_.insert(cls + "." + member).second)
+            engine::Log::Warning("[FileData] " + cls + "." + member + " " + what);
+    }
+
     template <typename M>
     void Member(const NrbfObject& o, const char* name, M& out) {
         const NrbfValue* v = o.Member(name);
         if (!v) {
+            WarnOnce(o.cls->name, name, "is missing from the stream; its default is kept");
             // A result record the stream lacks is absent, so the live one is kept.
             if constexpr (IsOptional<M>::value || IsShared<M>::value) out = M{};
             return;
         }
         Get(*v, out, o.cls->name, name);
     }
+
+    std::set<std::string> warned_;
 
     [[noreturn]] static void Wrong(const std::string& cls, const char* member, const char* expected) {
         throw DecodeError{cls + "." + member + " is not " + expected};
@@ -404,13 +419,20 @@ GameDataStream::Decoded GameDataStream::Decode(std::span<const uint8_t> bytes) {
     engine::NrbfReadOptions options;
     options.acceptClass = IsSaveClass;
     options.maxDepth = 16;  // GameData > list > array > car > list > array > item is 7
+    // The .NET reader stops at the end record and ignores what follows.
+    options.allowTrailingBytes = true;
     engine::NrbfReadResult r = engine::NrbfReader::Read(bytes, options);
     if (!r.ok) {
         d.error = r.error;
         return d;
     }
+    if (r.consumed < bytes.size())
+        engine::Log::Debug("[FileData] " + std::to_string(bytes.size() - r.consumed) +
+                           " bytes after the end of the stream ignored");
     if (r.root.isNull()) {
-        d.ok = true;
+        // A header naming root 0: nothing to load, which is not a save; the caller keeps it
+        // aside rather than writing a fresh record over it.
+        d.error = "the stream holds no root record";
         return d;
     }
     const NrbfObject* root = r.root.object();

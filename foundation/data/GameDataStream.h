@@ -36,7 +36,7 @@ public:
 
     struct Decoded {
         bool ok = false;
-        std::shared_ptr<GameData> data;  // empty when not ok or when the root is null
+        std::shared_ptr<GameData> data;  // set exactly when ok
         std::string error;
     };
     static Decoded Decode(std::span<const uint8_t> bytes);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "foundation/data/GameDataStream.h"
 #include "tests/foundation/HubFixture.h"
 
 namespace {
@@ -236,7 +237,9 @@ TEST_F(DataManagerTest, AnUnreadableSaveIsKeptAsideAndTheGameStartsFromDefaults)
     fs::path aside = SaveFile();
     aside += ".bad";
 
-    for (const std::string garbage : {"not a save at all", "damaged again"}) {
+    const std::vector<uint8_t> noRoot = GameDataStream::Encode(nullptr).bytes;  // a header naming root 0
+    for (const std::string& garbage : {std::string("not a save at all"), std::string("damaged again"),
+                                      std::string(noRoot.begin(), noRoot.end())}) {
         SCOPED_TRACE(garbage);
         WriteBytes(SaveFile(), garbage);
         engine::LogCapture log;

@@ -79,9 +79,10 @@ TEST_F(FileDataHelperTest, FirstRunSaveAndLoadWithTheirLogLines) {
     EXPECT_FALSE(log.Contains("[FileData] Save Done: game\n"));
     EXPECT_EQ(ReadFile(File()), Encode(small));
 
+    // A stream holding nothing is no save to load.
     FileDataHelper::Save<GameData>("game", nullptr);
     EXPECT_FALSE(FileDataHelper::Load<GameData>("game", &status));
-    EXPECT_EQ(status, Status::Empty);
+    EXPECT_EQ(status, Status::Unreadable);
 }
 
 TEST_F(FileDataHelperTest, DamagedAndForeignFilesLoadAsNothingAndAreReplacedByTheNextSave) {
@@ -114,6 +115,7 @@ TEST_F(FileDataHelperTest, DamagedAndForeignFilesLoadAsNothingAndAreReplacedByTh
         {"garbage", std::vector<uint8_t>(300, 0xA5)},
         {"another program's stream", sample},
         {"larger than any save", std::vector<uint8_t>(FileDataHelper::kMaxFileBytes + 1, 0)},
+        {"a header naming no root record", GameDataStream::Encode(nullptr).bytes},
     };
     for (const Case& c : cases) {
         WriteFile(File(), c.bytes);

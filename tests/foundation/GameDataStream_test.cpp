@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/io/NrbfReader.h"
 #include "engine/io/NrbfWriter.h"
 #include "foundation/data/GameDataStream.h"
@@ -90,15 +91,30 @@ TEST(GameDataStream, ListsLookLikeDotNetLists) {
     EXPECT_EQ(*steering.Member("value__")->as<int32_t>(), 0);
 }
 
+// Gives `o` a class with one more Int32 member `member` holding `value`.
+void AddMember(NrbfObject& o, const char* member, int32_t value) {
+    auto cls = std::make_shared<NrbfClass>(*o.cls);
+    cls->memberNames.push_back(member);
+    cls->memberTypes.push_back(NrbfType::Primitive(NrbfPrimitive::Int32));
+    o.values.push_back(NrbfValue(value));
+    o.cls = cls;
+}
+
 TEST(GameDataStream, MissingMembersKeepFreshValuesAndAMissingResultKeepsTheLiveOne) {
     GameData g = savefixtures::MakeRecord(1);
     g.currentLevel = 9;
     NrbfValue root = Graph(g);
     DropMember(*root.object(), "currentLevel");
     DropMember(Obj(root, "levelResultDatas"), "endlessResult");
+    AddMember(*root.object(), "currentLevle", 9);  // a damaged name
 
+    engine::LogCapture log;
     GameDataStream::Decoded d = GameDataStream::Decode(Bytes(root));
     ASSERT_TRUE(d.ok) << d.error;
+    // Each damaged name is visible, once.
+    EXPECT_EQ(1u, log.Count("GameData.currentLevel is missing from the stream"));
+    EXPECT_EQ(1u, log.Count("GameData.currentLevle is not a member of the record"));
+    EXPECT_EQ(1u, log.Count("LevelResultDatas.endlessResult is missing"));
     EXPECT_EQ(d.data->currentLevel, 1);
     EXPECT_EQ(d.data->goldCollected, g.goldCollected);
     ASSERT_TRUE(d.data->levelResultDatas);
@@ -184,12 +200,24 @@ TEST(GameDataStream, RefusesStreamsThatAreNotThisGraph) {
     }
 }
 
-TEST(GameDataStream, NullRecordIsAnEmptyStream) {
+// A header naming root 0 used to load as "nothing saved yet", and the save was replaced.
+TEST(GameDataStream, AStreamWithNoRootRecordIsUnreadable) {
     NrbfWriteResult w = GameDataStream::Encode(nullptr);
     ASSERT_TRUE(w.ok);
     GameDataStream::Decoded d = GameDataStream::Decode(w.bytes);
-    EXPECT_TRUE(d.ok);
+    EXPECT_FALSE(d.ok);
     EXPECT_FALSE(d.data);
+    EXPECT_NE(d.error.find("no root record"), std::string::npos) << d.error;
+}
+
+// As the .NET reader does, whatever follows the end record is not read.
+TEST(GameDataStream, BytesAfterTheEndRecordAreIgnored) {
+    GameData g = savefixtures::MakeRecord(2);
+    std::vector<uint8_t> bytes = Encode(g);
+    bytes.insert(bytes.end(), {0x0B, 0xFF, 0x00, 0x42});
+    GameDataStream::Decoded d = GameDataStream::Decode(bytes);
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.data->goldCollected, g.goldCollected);
 }
 
 } // namespace
