@@ -175,10 +175,8 @@ void RaceLoopAutopilot::Update() {
         float now = Time::realtimeSinceStartup();
         if (quietSince_ < 0) quietSince_ = now;
         if (now - quietSince_ < 2.0f) return;
-        dm->Save();
-        bool saved = std::filesystem::exists(FileDataHelper::PathOf(DataManagerBase::SAVEFILE));
-        if (!saved) {
-            Finish(false, "no save file after the races");
+        if (!dm->Save()) {
+            Finish(false, std::to_string(racesDone_) + " races played, not saved");
             return;
         }
         Finish(true, std::to_string(racesDone_) + " races from level " + std::to_string(startedLevel_) +

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -125,6 +126,18 @@ engine::Sequence DataManager::InitGameData() {
     co_await engine::EndOfFrame();
 }
 
+// Car ids key the save's car records: one that is not positive, or repeats another,
+// cannot carry a car's saved state.
+int DataManager::ValidCarCount(const CarData& cars) {
+    std::set<int> ids;
+    for (const CarModel& car : cars.listCars) {
+        if (car.carId <= 0 || !ids.insert(car.carId).second)
+            engine::Log::Error("[DataManager] car \"" + car.name + "\" has no usable id (" + std::to_string(car.carId) +
+                               "); refused");
+    }
+    return static_cast<int>(ids.size());
+}
+
 bool DataManager::InitGameDataSteps() {
     UpdateVersionInfo();
     MakeWorkingCopies();
@@ -133,6 +146,15 @@ bool DataManager::InitGameDataSteps() {
 
     FileDataHelper::LoadStatus status = FileDataHelper::LoadStatus::NotFound;
     std::shared_ptr<GameData> loaded = Load<GameData>(&status);
+    // Saving rebuilds the player's car records from the catalogue: on a catalogue that has
+    // lost its car ids, that would drop ownership, upgrades and choices for good.
+    const int validCars = ValidCarCount(carDatas);
+    const size_t savedCars = loaded ? loaded->carDatas.size() : 0;
+    if (validCars == 0 || static_cast<size_t>(validCars) < savedCars) {
+        savesBlocked_ = "the car catalogue cannot be trusted (" + std::to_string(validCars) + " valid car ids, the save names " +
+                        std::to_string(savedCars) + ")";
+        engine::Log::Error("[DataManager] " + savesBlocked_ + "; nothing will be saved this run");
+    }
     if (loaded) {
         _gameData = *loaded;
         carDatas.UpdateFromSaveData(_gameData.carDatas);
@@ -339,20 +361,25 @@ std::vector<bool> DataManager::RetrieveBoolList(int savedData, int _count) {
 
 // ---- save -------------------------------------------------------------------------------
 
-void DataManager::Save() {
+bool DataManager::Save() {
     if (!Instance() || carDatas.listCars.empty()) {
         engine::Log::Error(std::string("[DataManager] SAVE GAME ERROR: _gameData isLoaded ") +
                            (isLoaded ? "True" : "False"));
-        return;
+        return lastSaveOk_ = false;
     }
     if (!savesBlocked_.empty()) {
         engine::Log::Warning("[DataManager] not saved: " + savesBlocked_);
-        return;
+        return lastSaveOk_ = false;
     }
     SaveTutorialStatus();
     _gameData.carDatas = carDatas.saveDataList();
     _gameData.levelResultDatas = levelResultDatas;
-    DataManagerBase::Save(&_gameData, [](const std::string&) { engine::Log::Debug("[DataManager] SAVE GAME ERROR"); });
+    bool failed = false;
+    DataManagerBase::Save(&_gameData, [&failed](const std::string&) {
+        failed = true;
+        engine::Log::Debug("[DataManager] SAVE GAME ERROR");
+    });
+    return lastSaveOk_ = !failed;
 }
 
 void DataManager::ResetData() {

@@ -97,8 +97,10 @@ public:
     engine::Sequence DOLoad();
     engine::Sequence InitGameData();
     // Writes the save file; refused (logged) before the catalogue copies exist and for
-    // the rest of a run after ResetData or after a save that could not be kept safe.
-    void Save();
+    // the rest of a run after ResetData, after a save that could not be kept safe, or
+    // on a catalogue that cannot be trusted. False when nothing was written.
+    bool Save();
+    bool lastSaveSucceeded() const { return lastSaveOk_; }
     void SetDefaultData();
     void GetBoolSaveList();
     void UpdateBoolSaveListFromSaveData();
@@ -211,6 +213,8 @@ private:
     static inline engine::Ref<DataManager> instance_;
     CarModel* _currentCar = nullptr;
     CarModel* _currentCarEvent = nullptr;
+    static int ValidCarCount(const CarData& cars);
     // Why saves are refused for the rest of the run; empty while they are allowed.
     std::string savesBlocked_;
+    bool lastSaveOk_ = false;
 };

@@ -6,6 +6,9 @@
 #include "screens/RaceLoopAutopilot.h"
 #include "tests/app/GameRun.h"
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace engine;
 
 namespace {
@@ -38,6 +41,34 @@ TEST(RaceLoop, TwoMissionRacesFromTheGarageThroughTheirResultsAndBackHomeWithThe
     auto saved = FileDataHelper::Load<GameData>(DataManagerBase::SAVEFILE, &status);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->currentLevel, dm->_gameData.currentLevel);
+    platform->Shutdown();
+}
+
+// A full disk used to end this run with "saved" and exit 0: only the file's existence was
+// checked. The save's own result decides now.
+TEST(RaceLoop, ARunWhoseSavesAllFailSaysNotSavedAndFails) {
+    gamerun::DataDir dir("loop-full");
+    gamerun::SaveReturningPlayer(dir.path);
+    Engine engine;
+    LogCapture log;
+    RaceLoopAutopilot* pilot = RaceLoopAutopilot::Launch(1);
+    auto platform = gamerun::Boot(engine, dir.path, false);
+    // From here every write to a file fails as on a full disk (EFBIG instead of ENOSPC).
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = saved;
+    full.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &full);
+    platform->Run(-1, 600);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_TRUE(pilot->finished());
+    EXPECT_FALSE(pilot->succeeded());
+    EXPECT_NE(RaceLoopAutopilot::ExitCode(), 0);
+    EXPECT_TRUE(log.Contains("not saved"));
+    EXPECT_FALSE(log.Contains(", saved"));
     platform->Shutdown();
 }
 

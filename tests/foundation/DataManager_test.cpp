@@ -356,3 +356,39 @@ TEST_F(DataManagerTest, AnEmptyEventTableDoesNotStopTheLoad) {
 }
 
 } // namespace
+
+namespace {
+
+// A catalogue that has lost its car ids must not rebuild and replace the player's cars.
+TEST_F(DataManagerTest, ACatalogueWithoutUsableCarIdsBlocksSavingForTheRun) {
+    Load();
+    hub_->carDatas.listCars[1].isOwner = true;
+    ASSERT_TRUE(hub_->Save());
+    const std::string saved = hubfixture::ReadBytes(SaveFile());
+
+    struct Case {
+        const char* what;
+        std::function<void(CarData&)> damage;
+    } const cases[] = {
+        {"every id negative", [](CarData& c) { for (auto& car : c.listCars) car.carId = -car.carId; }},
+        {"every id unreadable (left at 0)", [](CarData& c) { for (auto& car : c.listCars) car.carId = 0; }},
+        {"fewer usable cars than the save names", [](CarData& c) { c.listCars.back().carId = c.listCars.front().carId; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        authoring = [&](DataManager& hub) { c.damage(hub.cars); };
+        engine::LogCapture log;
+        NextRun();
+        EXPECT_TRUE(log.Contains("the car catalogue cannot be trusted"));
+        EXPECT_TRUE(log.Contains("has no usable id"));
+        EXPECT_FALSE(hub_->Save());
+        EXPECT_FALSE(hub_->lastSaveSucceeded());
+        EXPECT_EQ(saved, hubfixture::ReadBytes(SaveFile())) << "the save on disk is untouched";
+    }
+    authoring = nullptr;
+    NextRun();
+    EXPECT_TRUE(hub_->carDatas.listCars[1].isOwner) << "the next sound run finds the cars as they were";
+    EXPECT_TRUE(hub_->Save());
+}
+
+} // namespace
