@@ -111,7 +111,9 @@ bool WriteImpl(const fs::path& target, const char* data, size_t size) {
 
 template <typename Buffer>
 std::optional<Buffer> ReadImpl(const fs::path& path, size_t maxBytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO or device in the file's place cannot hang the open; it is
+    // refused below, and a regular file reads the same either way.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno != ENOENT && errno != ENOTDIR)
             Log::Warning("[AtomicFile] cannot read " + path.string() + ": " + Errno(errno));

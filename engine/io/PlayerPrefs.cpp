@@ -62,11 +62,23 @@ std::optional<Value> FromJson(size_t section, const nlohmann::json& v) {
     }
 }
 
+// The corrupt file is kept beside the new one (replacing an older copy), so that what
+// it held can still be recovered by hand after the next write replaces it.
+void KeepAside(const fs::path& file) {
+    fs::path aside = file;
+    aside += ".bad";
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (ec) Warn("cannot keep the corrupt " + file.string() + " aside: " + ec.message());
+    else Warn("kept the corrupt preferences as " + aside.string());
+}
+
 std::map<std::string, Value, std::less<>> Parse(const std::string& text, const fs::path& file) {
     std::map<std::string, Value, std::less<>> out;
     auto doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded() || !doc.is_object()) {
         Warn("corrupt file " + file.string() + "; starting with empty preferences");
+        KeepAside(file);
         return out;
     }
     size_t dropped = 0;

@@ -3,6 +3,7 @@
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using engine::AtomicFile;
 namespace fs = std::filesystem;
@@ -77,4 +78,12 @@ TEST(AtomicFile, ReadAllIsBoundedAndRefusesWhatIsNotAFile) {
         EXPECT_TRUE(log.Lines().empty());  // a missing file is an ordinary answer
     }
     EXPECT_FALSE(AtomicFile::ReadAll(dir.path()));
+    // A FIFO in a file's place used to block the open for good, signals and all.
+    const auto fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(AtomicFile::ReadAll(fifo));
+        EXPECT_TRUE(log.Contains("not a regular file"));
+    }
 }

@@ -97,6 +97,13 @@ TEST_F(PlayerPrefsTest, CorruptOrHostileFilesLoadWithoutTheirBadParts) {
             EXPECT_EQ(PlayerPrefs::HasKey(key), expected) << key;
         }
         EXPECT_TRUE(log.Contains("[PlayerPrefs] ")) << "no warning";
+        // An unparsable file is kept aside before the next write replaces it.
+        if (c.survivors.empty() && c.content.size() <= PlayerPrefs::kMaxFileBytes && !c.content.empty()) {
+            auto aside = dir.path() / (std::string(PlayerPrefs::kFileName) + ".bad");
+            if (log.Contains("corrupt file")) {
+                EXPECT_EQ(engine::AtomicFile::ReadAll(aside).value_or(""), c.content);
+            }
+        }
         if (PlayerPrefs::HasKey("ok")) {
             EXPECT_EQ(PlayerPrefs::GetInt("ok"), 7);
         }
