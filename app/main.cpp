@@ -10,6 +10,7 @@
 #include "screens/RaceLoopAutopilot.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -23,6 +24,18 @@ std::vector<std::filesystem::path> DefaultResourceRoots() {
     return roots;
 }
 
+// Times and rates that a run can end by: NaN and infinity pass a range check's
+// comparisons, and a run on them would never end.
+const CLI::Validator kFinitePositive(
+    [](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0' || !std::isfinite(v) || v <= 0)
+            return "must be a finite number above 0, not '" + text + "'";
+        return {};
+    },
+    "FINITE > 0");
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -34,9 +47,12 @@ int main(int argc, char** argv) {
     std::string dataDir, resources, scene, logLevel = "info", screenshot;
     cli.add_flag("--headless", headless, "Run without a window or sound card");
     auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seconds", seconds, "Stop after T seconds")->check(CLI::NonNegativeNumber)->excludes(framesOpt);
-    cli.add_option("--fps", fps, "Target frame rate")->check(CLI::Range(1.0f, 1000.0f));
-    cli.add_option("--data-dir", dataDir, "Folder for saves and settings (default: XDG data home)");
+    cli.add_option("--seconds", seconds, "Stop after T seconds")->check(kFinitePositive)->excludes(framesOpt);
+    cli.add_option("--fps", fps, "Target frame rate")->check(kFinitePositive & CLI::Range(1.0f, 1000.0f));
+    cli.add_option("--data-dir", dataDir, "Folder for saves and settings (default: XDG data home)")
+        ->check(CLI::Validator(
+            [](std::string& text) { return text.empty() ? std::string("must name a folder") : std::string(); },
+            "DIR"));
     cli.add_option("--resources", resources, "Extra resource folder searched first");
     cli.add_option("--scene", scene, "Open this scene instead of the first one");
     cli.add_option("--log-level", logLevel, "debug, info, warning, error or off");
@@ -55,7 +71,12 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber)
         ->excludes(raceOpt)
         ->excludes("--scene");
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Usage errors all exit 2, as the README says; --help still exits 0.
+        return cli.exit(e) == 0 ? 0 : 2;
+    }
     if ((races > 0 && !autopilot) || (autopilot && race.empty() && races == 0)) {
         engine::Log::Error("--autopilot goes with --race or --races, and --races with --autopilot");
         return 2;

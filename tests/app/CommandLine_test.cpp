@@ -1,0 +1,47 @@
+// The game's command line refuses what would make a run endless or misplace its data:
+// each case exits 2 at once with a line naming the option.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;
+};
+
+Outcome RunGame(const std::string& args) {
+    // `timeout` turns a run that would never end into a failure instead of a hung test.
+    const std::string cmd = "timeout 20 '" + std::string(TURBOLANE_BINARY_DIR) + "/turbolane' --headless " + args + " 2>&1";
+    Outcome out;
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) out.output += buffer.data();
+    const int status = ::pclose(pipe);
+    out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+TEST(CommandLine, NonFiniteOrNonPositiveTimesAndAnEmptyDataFolderAreRefused) {
+    struct Case {
+        const char* args;
+        const char* named;
+    } const cases[] = {
+        {"--seconds nan", "--seconds"}, {"--seconds inf", "--seconds"}, {"--seconds 0", "--seconds"},
+        {"--seconds -1", "--seconds"},  {"--fps nan", "--fps"},         {"--fps 0", "--fps"},
+        {"--data-dir ''", "--data-dir"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Outcome o = RunGame(c.args);
+        EXPECT_EQ(2, o.exitCode) << o.output;
+        EXPECT_NE(std::string::npos, o.output.find(c.named)) << o.output;
+    }
+}
+
+} // namespace
