@@ -293,6 +293,25 @@ public:
         else if (out_) Write(name, static_cast<const R*>(record_)->*member);
         return *this;
     }
+    // A number field with the values it may take: one outside [min, max] is refused like
+    // a wrong kind (logged, the field keeps its value), so readers can trust the record.
+    template <class T>
+        requires std::is_arithmetic_v<T> && (!std::same_as<T, bool>)
+    JsonFields& operator()(std::string_view name, T R::*member, T min, T max) {
+        if (!plainIn_ && !orderedIn_) return (*this)(name, member);
+        T value = record_->*member;
+        if (plainIn_) ReadField(*plainIn_, name, value);
+        else ReadField(*orderedIn_, name, value);
+        if (value == record_->*member) return *this;  // absent, refused, or the same
+        if (value < min || value > max) {
+            jsonmap::PathScope scope(ctx_, {ctx_.path.empty() ? "" : ".", name});
+            jsonmap::Report(ctx_, "out of range (" + std::to_string(value) + " outside " + std::to_string(min) + ".." +
+                                      std::to_string(max) + ")");
+        } else {
+            record_->*member = value;
+        }
+        return *this;
+    }
 
 private:
     template <class>

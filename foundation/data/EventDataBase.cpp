@@ -1,5 +1,16 @@
 #include "foundation/data/EventDataBase.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+namespace {
+// Totals of authored values: clamped, never overflowing, whatever the ladder holds.
+int AddSaturated(int a, int b) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t(a) + b, INT_MIN, INT_MAX));
+}
+} // namespace
+
 void EventDataBase::ForceData() {
     if (listDatas.empty()) return;
     totalGold = totalDiamond = totalSpin = totalCar = 0;
@@ -10,15 +21,15 @@ void EventDataBase::ForceData() {
         switch (rung.eventType) {
         case EventRewardType::GOLD:
             rung.rewardIcon = goldIcon;
-            totalGold += rung.value;
+            totalGold = AddSaturated(totalGold, rung.value);
             break;
         case EventRewardType::DIMOND:
             rung.rewardIcon = diamondIcon;
-            totalDiamond += rung.value;
+            totalDiamond = AddSaturated(totalDiamond, rung.value);
             break;
         case EventRewardType::SPIN:
             rung.rewardThumb = spinThumb;
-            totalSpin += rung.value;
+            totalSpin = AddSaturated(totalSpin, rung.value);
             break;
         case EventRewardType::CAR:
             ++totalCar;

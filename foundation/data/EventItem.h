@@ -15,6 +15,6 @@ struct EventItem {
 
     static void Fields(engine::JsonFields<EventItem>& f) {
         f("name", &EventItem::name)("index", &EventItem::index)("eventType", &EventItem::eventType)
-         ("value", &EventItem::value)("rewardIcon", &EventItem::rewardIcon)("rewardThumb", &EventItem::rewardThumb);
+         ("value", &EventItem::value, 0, 100000000)("rewardIcon", &EventItem::rewardIcon)("rewardThumb", &EventItem::rewardThumb);
     }
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <variant>
 
 #include <nlohmann/json.hpp>
@@ -19,55 +20,59 @@ using FieldPtr = std::variant<float GameConfig::*, int GameConfig::*, bool GameC
 struct Field {
     const char* name;
     FieldPtr member;
+    // The values a number field may take; outside them a remote or authored value is
+    // refused and the field keeps what it had, so every reader can trust the struct.
+    double min = -INFINITY, max = INFINITY;
 };
 
-// Every public field in declaration order: remote values apply in this order.
+// Every public field in declaration order: remote values apply in this order. The ranges
+// keep divisors above 0 and times, counts and levels within what the game can use.
 const Field kFields[] = {
-    {"aiScaleSpeedBase", &GameConfig::aiScaleSpeedBase},
+    {"aiScaleSpeedBase", &GameConfig::aiScaleSpeedBase, 0, 1000},
     {"startEventTimer", &GameConfig::startEventTimer},
     {"eventEndTimer", &GameConfig::eventEndTimer},
     {"levelUnlockConfig", &GameConfig::levelUnlockConfig},
-    {"levelUnlockChallenge", &GameConfig::levelUnlockChallenge},
-    {"levelUnlockEndless", &GameConfig::levelUnlockEndless},
-    {"levelUnlockDual", &GameConfig::levelUnlockDual},
-    {"nitroBaseValue", &GameConfig::nitroBaseValue},
-    {"accelBaseValue", &GameConfig::accelBaseValue},
-    {"aiManagerZBotSize", &GameConfig::aiManagerZBotSize},
-    {"aiManagerScaleSpeedWithPlayer", &GameConfig::aiManagerScaleSpeedWithPlayer},
-    {"aiManagerTrapLengthActive", &GameConfig::aiManagerTrapLengthActive},
+    {"levelUnlockChallenge", &GameConfig::levelUnlockChallenge, 1, 1000},
+    {"levelUnlockEndless", &GameConfig::levelUnlockEndless, 1, 1000},
+    {"levelUnlockDual", &GameConfig::levelUnlockDual, 1, 1000},
+    {"nitroBaseValue", &GameConfig::nitroBaseValue, 0.01, 10000},
+    {"accelBaseValue", &GameConfig::accelBaseValue, 0.01, 10000},
+    {"aiManagerZBotSize", &GameConfig::aiManagerZBotSize, 0.1, 1000},
+    {"aiManagerScaleSpeedWithPlayer", &GameConfig::aiManagerScaleSpeedWithPlayer, 0, 10},
+    {"aiManagerTrapLengthActive", &GameConfig::aiManagerTrapLengthActive, 0, 10000},
     {"useScaleAiSpeedWithPlayer", &GameConfig::useScaleAiSpeedWithPlayer},
-    {"upgradeScaleValue", &GameConfig::upgradeScaleValue},
-    {"timeUpBuy", &GameConfig::timeUpBuy},
-    {"timeReviveAdd", &GameConfig::timeReviveAdd},
-    {"BonusRate", &GameConfig::BonusRate},
-    {"levelToShowRate", &GameConfig::levelToShowRate},
-    {"rentTime", &GameConfig::rentTime},
-    {"TimeAutoCloseAge", &GameConfig::TimeAutoCloseAge},
-    {"TimeShowCloseAge", &GameConfig::TimeShowCloseAge},
-    {"DurationBetweenAds", &GameConfig::DurationBetweenAds},
+    {"upgradeScaleValue", &GameConfig::upgradeScaleValue, 0, 10},
+    {"timeUpBuy", &GameConfig::timeUpBuy, 0, 3600},
+    {"timeReviveAdd", &GameConfig::timeReviveAdd, 0, 3600},
+    {"BonusRate", &GameConfig::BonusRate, 0, 10000000},
+    {"levelToShowRate", &GameConfig::levelToShowRate, 0, 100000},
+    {"rentTime", &GameConfig::rentTime, 1, 1000},
+    {"TimeAutoCloseAge", &GameConfig::TimeAutoCloseAge, 0, 3600},
+    {"TimeShowCloseAge", &GameConfig::TimeShowCloseAge, 0, 3600},
+    {"DurationBetweenAds", &GameConfig::DurationBetweenAds, 0, 86400},
     {"ShowInter", &GameConfig::ShowInter},
     {"UseAdmobInter", &GameConfig::UseAdmobInter},
     {"UseAdmobInterSplash", &GameConfig::UseAdmobInterSplash},
     {"UseAdmobReward", &GameConfig::UseAdmobReward},
     {"UseAdmobBanner", &GameConfig::UseAdmobBanner},
     {"UseAdmobMrec", &GameConfig::UseAdmobMrec},
-    {"TimeFirstInter", &GameConfig::TimeFirstInter},
+    {"TimeFirstInter", &GameConfig::TimeFirstInter, 0, 86400},
     {"AdditionInter", &GameConfig::AdditionInter},
     {"UseAdverty", &GameConfig::UseAdverty},
     {"UseImmersive", &GameConfig::UseImmersive},
-    {"InterInteval", &GameConfig::InterInteval},
-    {"LogLevelDetail", &GameConfig::LogLevelDetail},
-    {"TimeLoadNative", &GameConfig::TimeLoadNative},
-    {"BannerSizeScale", &GameConfig::BannerSizeScale},
-    {"BannerSize", &GameConfig::BannerSize},
-    {"InterStartFromLevel", &GameConfig::InterStartFromLevel},
+    {"InterInteval", &GameConfig::InterInteval, 0, 86400},
+    {"LogLevelDetail", &GameConfig::LogLevelDetail, 0, 100000},
+    {"TimeLoadNative", &GameConfig::TimeLoadNative, 1, 86400},
+    {"BannerSizeScale", &GameConfig::BannerSizeScale, 0.05, 10},
+    {"BannerSize", &GameConfig::BannerSize, 1, 4096},
+    {"InterStartFromLevel", &GameConfig::InterStartFromLevel, 0, 100000},
     {"DecreaseNaiveBanner", &GameConfig::DecreaseNaiveBanner},
     {"AdsConfig", &GameConfig::AdsConfig},
     {"AdsUnit", &GameConfig::AdsUnit},
     {"GameConfigs", &GameConfig::GameConfigs},
-    {"TimeLeftNativeAds", &GameConfig::TimeLeftNativeAds},
-    {"TimeVisibleClose", &GameConfig::TimeVisibleClose},
-    {"TimeEnableClose", &GameConfig::TimeEnableClose},
+    {"TimeLeftNativeAds", &GameConfig::TimeLeftNativeAds, 0, 3600},
+    {"TimeVisibleClose", &GameConfig::TimeVisibleClose, 0, 3600},
+    {"TimeEnableClose", &GameConfig::TimeEnableClose, 0, 3600},
     {"UseOpenAd", &GameConfig::UseOpenAd},
     {"UseNative", &GameConfig::UseNative},
 };
@@ -168,6 +173,16 @@ void GameConfig::ApplyJsonToObject(std::string_view json) {
             [&](auto member) {
                 auto value = this->*member;
                 if (!Convert(*it, value)) return false;
+                if constexpr (std::is_arithmetic_v<decltype(value)>) {
+                    const double v = static_cast<double>(value);
+                    if (v < field.min || v > field.max) {
+                        engine::Log::Warning(std::string("[GameConfig] refused ") + field.name + " = " +
+                                             engine::FormatNumber(v) + ": outside " + engine::FormatNumber(field.min) +
+                                             ".." + engine::FormatNumber(field.max) + "; kept " +
+                                             engine::FormatNumber(static_cast<double>(this->*member)));
+                        return true;  // one line: the value did convert, it is only out of range
+                    }
+                }
                 this->*member = std::move(value);
                 return true;
             },

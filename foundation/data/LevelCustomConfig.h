@@ -8,7 +8,7 @@ struct LevelCustomConfig {
     int timeOutCount = 0;
 
     static void Fields(engine::JsonFields<LevelCustomConfig>& f) {
-        f("crashCount", &LevelCustomConfig::crashCount)("timeOutCount", &LevelCustomConfig::timeOutCount);
+        f("crashCount", &LevelCustomConfig::crashCount, 0, 1000)("timeOutCount", &LevelCustomConfig::timeOutCount, 0, 1000);
     }
     bool operator==(const LevelCustomConfig&) const = default;
 };

@@ -13,18 +13,48 @@ namespace {
 
 enum class RowResult { Ok, Short, Bad };
 
+struct Bounds {
+    int min, max;
+};
+// What each kind of table cell may hold.
+constexpr Bounds kLength{1, 1000000};        // road units of 10 m
+constexpr Bounds kSeconds{1, 86400};
+constexpr Bounds kCount{0, 10000};           // traps, items or parts in a row
+constexpr Bounds kPosition{0, 1000000};      // road units from the start of the level or part
+constexpr Bounds kTrapLine{0, 100000};       // a line of the trap table
+constexpr Bounds kItemType{0, 100};
+constexpr Bounds kLane{0, 100};
+constexpr Bounds kDifficulty{0, 1000};       // a part group key
+constexpr Bounds kGoal{1, 3};                // challenge goals, counted from 1
+constexpr Bounds kPoints{0, 100000000};
+constexpr Bounds kIndex{0, 100000};
+constexpr Bounds kSpeedScale{0, 1000};
+
 // The cells of one row, read with the checks the parsers need.
 class Row {
 public:
     explicit Row(std::vector<std::string> cells) : cells_(std::move(cells)) {}
 
     size_t size() const { return cells_.size(); }
-    bool Int(size_t i, int& out) {
+    // An integer cell within its field's bounds. A value outside them is refused (the
+    // field keeps its default, and the row goes on), so sums and differences formed from
+    // table values stay far from overflow and every reader can trust the record.
+    bool Int(size_t i, int& out, Bounds bounds) {
         if (i >= cells_.size()) return Fail("no cell " + std::to_string(i) + " (the row has " +
                                             std::to_string(cells_.size()) + ")");
-        if (NumberParse::TryParseInt32(cells_[i], out)) return true;
-        return Fail("cell " + std::to_string(i) + " \"" + cells_[i] + "\" is not an integer");
+        int value = 0;
+        if (!NumberParse::TryParseInt32(cells_[i], value))
+            return Fail("cell " + std::to_string(i) + " \"" + cells_[i] + "\" is not an integer");
+        if (value < bounds.min || value > bounds.max) {
+            warnings_.push_back("cell " + std::to_string(i) + " value " + cells_[i] + " is outside " +
+                                std::to_string(bounds.min) + ".." + std::to_string(bounds.max) + "; kept " +
+                                std::to_string(out));
+            return true;
+        }
+        out = value;
+        return true;
     }
+    const std::vector<std::string>& warnings() const { return warnings_; }
     bool Text(size_t i, std::string& out) {
         if (i >= cells_.size()) return Fail("no cell " + std::to_string(i) + " (the row has " +
                                             std::to_string(cells_.size()) + ")");
@@ -44,6 +74,7 @@ private:
     }
     std::vector<std::string> cells_;
     std::string error_;
+    std::vector<std::string> warnings_;
 };
 
 // Runs `parseRow` on every line (CRs trimmed from its ends) until a row ends the table.
@@ -56,6 +87,8 @@ void ForEachRow(std::string_view table, const std::optional<std::string>& text, 
         size_t nl = rest.find('\n');
         Row row(HelperCSV::SplitCsvLine(HelperCSV::TrimCR(rest.substr(0, nl))));
         RowResult result = parseRow(row);
+        for (const std::string& w : row.warnings())
+            engine::Log::Warning("[LevelTables] " + std::string(table) + " line " + std::to_string(n) + ": " + w);
         if (result == RowResult::Short) return;
         if (result == RowResult::Bad) {
             engine::Log::Error("[LevelTables] " + std::string(table) + " line " + std::to_string(n) + ": " +
@@ -71,7 +104,7 @@ bool ReadTraps(Row& row, size_t first, int count, std::vector<TrapDetail>& out) 
     for (int t = 0; t < count; ++t) {
         TrapDetail trap;
         size_t c = first + 3 * static_cast<size_t>(t);
-        if (!row.Int(c, trap.trapIndex) || !row.Text(c + 1, trap.trapSpec) || !row.Int(c + 2, trap.trapPostion))
+        if (!row.Int(c, trap.trapIndex, kTrapLine) || !row.Text(c + 1, trap.trapSpec) || !row.Int(c + 2, trap.trapPostion, kPosition))
             return false;
         out.push_back(std::move(trap));
     }
@@ -82,7 +115,7 @@ bool ReadItems(Row& row, size_t first, int count, std::vector<ItemDetail>& out) 
     for (int t = 0; t < count; ++t) {
         ItemDetail item;
         size_t c = first + 3 * static_cast<size_t>(t);
-        if (!row.Int(c, item.itemType) || !row.Int(c + 1, item.itemLane) || !row.Int(c + 2, item.itemPostion))
+        if (!row.Int(c, item.itemType, kItemType) || !row.Int(c + 1, item.itemLane, kLane) || !row.Int(c + 2, item.itemPostion, kPosition))
             return false;
         out.push_back(item);
     }
@@ -92,7 +125,7 @@ bool ReadItems(Row& row, size_t first, int count, std::vector<ItemDetail>& out) 
 bool ReadParts(Row& row, size_t first, int count, std::vector<int>& out) {
     for (int p = 0; p < count; ++p) {
         int difficulty = 0;
-        if (!row.Int(first + static_cast<size_t>(p), difficulty)) return false;
+        if (!row.Int(first + static_cast<size_t>(p), difficulty, kDifficulty)) return false;
         out.push_back(difficulty);
     }
     return true;
@@ -120,7 +153,7 @@ void LevelTables::ParseLevelDataMission(const std::optional<std::string>& text) 
     levelDatas.clear();
     ForEachRow("LevelData", text, [&](Row& row) {
         LevelData level;
-        if (!row.Int(1, level.length) || !row.Int(2, level.maxTime) || !row.Int(3, level.trapCount))
+        if (!row.Int(1, level.length, kLength) || !row.Int(2, level.maxTime, kSeconds) || !row.Int(3, level.trapCount, kCount))
             return RowResult::Bad;
         if (row.ShortOf(level.trapCount, 4)) return RowResult::Short;
         if (!ReadTraps(row, 4, level.trapCount, level.trapDetail)) return RowResult::Bad;
@@ -141,8 +174,8 @@ void LevelTables::ParseLevelDataEndless(const std::optional<std::string>& text) 
     levelEndlessDatas.clear();
     ForEachRow("LevelDataEndless", text, [&](Row& row) {
         LevelDataEndless piece;
-        if (!row.Int(0, piece.difficulty) || !row.Int(1, piece.length) || !row.Int(2, piece.itemCount) ||
-            !row.Int(3, piece.trapCount))
+        if (!row.Int(0, piece.difficulty, kDifficulty) || !row.Int(1, piece.length, kLength) ||
+            !row.Int(2, piece.itemCount, kCount) || !row.Int(3, piece.trapCount, kCount))
             return RowResult::Bad;
         if (row.ShortOf(static_cast<int64_t>(piece.trapCount) + piece.itemCount, 4)) return RowResult::Short;
         if (!ReadTraps(row, 4, piece.trapCount, piece.trapDetail) ||
@@ -158,7 +191,8 @@ void LevelTables::ParseChallangePartData(const std::optional<std::string>& text)
     challengePartDataList.clear();
     ForEachRow("ChallengePartData", text, [&](Row& row) {
         ChallengePartData part;
-        if (!row.Int(0, part.difficulty) || !row.Int(1, part.length) || !row.Int(2, part.trapCount))
+        if (!row.Int(0, part.difficulty, kDifficulty) || !row.Int(1, part.length, kLength) ||
+            !row.Int(2, part.trapCount, kCount))
             return RowResult::Bad;
         if (row.ShortOf(part.trapCount, 3)) return RowResult::Short;
         if (!ReadTraps(row, 3, part.trapCount, part.trapDetail)) return RowResult::Bad;
@@ -171,9 +205,9 @@ void LevelTables::ParseChallengeLevelData(const std::optional<std::string>& text
     challengeLevelDatas.clear();
     ForEachRow("ChallengeLevelData", text, [&](Row& row) {
         ChallengeLevelData level;
-        int goal = 0;
-        if (!row.Int(1, goal) || !row.Int(2, level.maxTime) || !row.Int(3, level.point) ||
-            !row.Int(4, level.totalPart) || !ReadParts(row, 5, level.totalPart, level.partList))
+        int goal = 1;
+        if (!row.Int(1, goal, kGoal) || !row.Int(2, level.maxTime, kSeconds) || !row.Int(3, level.point, kPoints) ||
+            !row.Int(4, level.totalPart, kCount) || !ReadParts(row, 5, level.totalPart, level.partList))
             return RowResult::Bad;
         level.challangeType = static_cast<ChallangeType>(goal - 1);  // the table counts goals from 1
         level.index = static_cast<int>(challengeLevelDatas.size());
@@ -187,8 +221,8 @@ void LevelTables::ParseSpecialLevelData(const std::optional<std::string>& text) 
     specialLevelDatasList.clear();
     ForEachRow("SpecialLevelData", text, [&](Row& row) {
         SpecialLevelData level;
-        if (!row.Int(0, level.index) || !row.Int(1, level.timePlay) || !row.Int(2, level.itemCount) ||
-            !row.Int(3, level.trapCount))
+        if (!row.Int(0, level.index, kIndex) || !row.Int(1, level.timePlay, kSeconds) ||
+            !row.Int(2, level.itemCount, kCount) || !row.Int(3, level.trapCount, kCount))
             return RowResult::Bad;
         if (row.ShortOf(static_cast<int64_t>(level.trapCount) + level.itemCount, 4)) return RowResult::Short;
         if (!ReadTraps(row, 4, level.trapCount, level.trapDetail) ||
@@ -204,7 +238,8 @@ void LevelTables::ParseEventLevelData(const std::optional<std::string>& text) {
     eventLevelDatas.clear();
     ForEachRow("EventLevelData", text, [&](Row& row) {
         EventLevelData level;
-        if (!row.Int(1, level.length) || !row.Int(2, level.totalPart) || !row.Int(3, level.aiscaleSpeed) ||
+        if (!row.Int(1, level.length, kLength) || !row.Int(2, level.totalPart, kCount) ||
+            !row.Int(3, level.aiscaleSpeed, kSpeedScale) ||
             !ReadParts(row, 4, level.totalPart, level.partList))
             return RowResult::Bad;
         level.index = static_cast<int>(eventLevelDatas.size());
@@ -218,7 +253,7 @@ void LevelTables::ParseDualLevelData(const std::optional<std::string>& text) {
     dualLevelDatas.clear();
     ForEachRow("DualLevelData", text, [&](Row& row) {
         DualLevelData level;
-        if (!row.Int(1, level.length) || !row.Int(2, level.totalPart) ||
+        if (!row.Int(1, level.length, kLength) || !row.Int(2, level.totalPart, kCount) ||
             !ReadParts(row, 3, level.totalPart, level.partList))
             return RowResult::Bad;
         level.index = static_cast<int>(dualLevelDatas.size());

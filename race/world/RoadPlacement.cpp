@@ -1,6 +1,7 @@
 #include "race/world/RoadPlacement.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Log.h"
 
@@ -89,14 +90,15 @@ engine::Vector3 ItemPosition(const Item& item, float xLaneSize, float zBotSize) 
 
 float ExtraDistance(int crashes, int allowed) {
     if (crashes <= allowed) return 0;
-    return static_cast<float>(std::min(crashes - allowed, 4)) / 10.0f;
+    // Widened: a save's or table's extreme values must not overflow the difference.
+    return static_cast<float>(std::min<int64_t>(int64_t(crashes) - allowed, 4)) / 10.0f;
 }
 
 int LevelPartKey(const std::vector<int>& partList, int totalPart, int partIndex) {
-    int i = std::min(partIndex, totalPart - 1);
+    int64_t i = std::min<int64_t>(partIndex, int64_t(totalPart) - 1);  // widened: any totalPart
     if (i < 0 || partList.empty()) return -1;
     // A list shorter than its declared count repeats its last part.
-    i = std::min(i, static_cast<int>(partList.size()) - 1);
+    i = std::min<int64_t>(i, static_cast<int64_t>(partList.size()) - 1);
     return partList[static_cast<size_t>(i)];
 }
 

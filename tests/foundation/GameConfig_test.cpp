@@ -92,6 +92,37 @@ TEST(GameConfig, BadFieldDoesNotStopTheOthers) {
     EXPECT_EQ(log.Count("Failed to assign value for field: "), 2u);
 }
 
+// Readers divide by these or take them as lengths: a remote 0, a negative row size or an
+// absurd count is refused where it enters, with one line each, and the old value stays.
+TEST(GameConfig, ValuesOutsideTheirFieldsRangeAreRefusedAndTheOldOnesKept) {
+    struct Range {
+        const char* json;
+        const char* field;
+        std::function<double(const GameConfig&)> read;
+        double kept;
+    } const cases[] = {
+        {R"({"nitroBaseValue": 0})", "nitroBaseValue", [](const GameConfig& c) { return c.nitroBaseValue; }, 25},
+        {R"({"accelBaseValue": -60})", "accelBaseValue", [](const GameConfig& c) { return c.accelBaseValue; }, 60},
+        {R"({"aiManagerZBotSize": 0})", "aiManagerZBotSize", [](const GameConfig& c) { return c.aiManagerZBotSize; }, 10},
+        {R"({"rentTime": -2147483648})", "rentTime", [](const GameConfig& c) { return c.rentTime; }, 3},
+        {R"({"levelUnlockDual": 0})", "levelUnlockDual", [](const GameConfig& c) { return c.levelUnlockDual; }, 6},
+        {R"({"TimeLoadNative": "0"})", "TimeLoadNative", [](const GameConfig& c) { return c.TimeLoadNative; }, 15},
+    };
+    for (const Range& c : cases) {
+        SCOPED_TRACE(c.json);
+        GameConfig config;
+        engine::LogCapture log;
+        config.ApplyJsonToObject(c.json);
+        EXPECT_DOUBLE_EQ(c.kept, c.read(config));
+        EXPECT_EQ(1u, log.Count(std::string("[GameConfig] refused ") + c.field));
+    }
+    GameConfig config;
+    config.ApplyJsonToObject(R"({"nitroBaseValue": 30, "rentTime": 5, "aiManagerZBotSize": 12.5})");
+    EXPECT_FLOAT_EQ(30, config.nitroBaseValue);
+    EXPECT_EQ(5, config.rentTime);
+    EXPECT_FLOAT_EQ(12.5f, config.aiManagerZBotSize);
+}
+
 TEST(GameConfig, TextThatIsNotAnObjectChangesNothing) {
     const std::pair<const char*, bool> cases[] = {
         {"", true},  // warns

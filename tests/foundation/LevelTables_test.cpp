@@ -1,6 +1,7 @@
 // The level tables: row layouts, where a table stops, the trap grid and the getters.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,28 @@ TEST(LevelTables, ParsesEveryRowLayout) {
     t.ParseDualLevelData("d,250,2,1,1");
     ASSERT_EQ(t.dualLevelDatas.size(), 1u);
     EXPECT_EQ(t.dualLevelDatas[0].partList, (std::vector<int>{1, 1}));
+}
+
+// Extreme integers used to reach sums and differences (the challenge goal minus one, part
+// counts) that overflow: each cell is held to its field's bounds where the table is read.
+TEST(LevelTables, CellsOutsideTheirFieldsBoundsAreRefusedAndTheDefaultKept) {
+    LevelTables t;
+    engine::LogCapture log;
+    t.ParseChallengeLevelData("c,-2147483648,90,2147483647,-2147483648,0,0,0,0,0");
+    ASSERT_EQ(t.challengeLevelDatas.size(), 1u);
+    const ChallengeLevelData& c = t.challengeLevelDatas[0];
+    EXPECT_EQ(c.challangeType, ChallangeType::NearMiss);  // the default goal, 1
+    EXPECT_EQ(c.maxTime, 90);
+    EXPECT_EQ(c.point, ChallengeLevelData{}.point);
+    EXPECT_EQ(c.totalPart, ChallengeLevelData{}.totalPart);
+    EXPECT_EQ(3u, log.Count("[LevelTables] ChallengeLevelData line 1: cell "));
+
+    t.ParseLevelDataMission("x,-2147483648,0,1,2147483647,01230,-5");
+    ASSERT_EQ(t.levelDatas.size(), 1u);
+    EXPECT_EQ(t.levelDatas[0].length, LevelData{}.length);
+    EXPECT_EQ(t.levelDatas[0].maxTime, LevelData{}.maxTime);
+    EXPECT_EQ(t.levelDatas[0].trapDetail, (std::vector<TrapDetail>{{0, 0, "01230"}}));
+    EXPECT_TRUE(log.Contains("LevelData line 1: cell 4 value 2147483647 is outside 0..100000"));
 }
 
 TEST(LevelTables, GroupsEndlessAndChallengePartsByDifficultyInFileOrder) {
@@ -250,6 +273,25 @@ TEST(LevelTables, LoaderParsesAtOnceThenWaitsAFrame) {
     EXPECT_TRUE(mission.IsDone());
     EXPECT_TRUE(traps.IsDone());
     EXPECT_EQ(t.trapData.lineCount(), 0);
+}
+
+} // namespace
+
+#include "foundation/data/EventDataBase.h"
+
+namespace {
+
+// The ladder's totals are sums of authored values: clamped instead of overflowing.
+TEST(EventLadder, TotalsOfExtremeRungsSaturate) {
+    EventDataBase ladder;
+    for (int i = 0; i < 3; ++i) {
+        EventItem rung;
+        rung.eventType = EventRewardType::GOLD;
+        rung.value = INT_MAX;
+        ladder.listDatas.push_back(rung);
+    }
+    ladder.ForceData();
+    EXPECT_EQ(INT_MAX, ladder.totalGold);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // table values that cannot be read.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <map>
 
 #include "race/world/RoadPlacement.h"
@@ -102,6 +104,10 @@ TEST(RoadPlacement, RepeatedMissionCrashesSpaceTheTrafficUpToFortyPercent) {
     EXPECT_FLOAT_EQ(RoadPlacement::ExtraDistance(3, 1), 0.2f);
     EXPECT_FLOAT_EQ(RoadPlacement::ExtraDistance(5, 1), 0.4f);
     EXPECT_FLOAT_EQ(RoadPlacement::ExtraDistance(40, 1), 0.4f);
+    // Extreme saved counts and authored allowances do not overflow the difference.
+    EXPECT_FLOAT_EQ(RoadPlacement::ExtraDistance(INT_MAX, INT_MIN), 0.4f);
+    EXPECT_FLOAT_EQ(RoadPlacement::ExtraDistance(INT_MIN, INT_MAX), 0.0f);
+    EXPECT_EQ(RoadPlacement::LevelPartKey({4, 5}, INT_MIN, 3), -1);
 }
 
 TEST(RoadPlacement, GoldComesInPairsAndUnreadableTypesAreSkipped) {

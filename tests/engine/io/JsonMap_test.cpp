@@ -112,6 +112,37 @@ TEST(JsonMap, BadFieldsAreRefusedOneByOne) {
     }
 }
 
+struct Bounded {
+    int count = 3;
+    float scale = 1.0f;
+    static void Fields(JsonFields<Bounded>& f) { f("count", &Bounded::count, 0, 100)("scale", &Bounded::scale, 0.5f, 2.0f); }
+};
+
+TEST(JsonMap, BoundedFieldsRefuseValuesOutsideTheirRange) {
+    struct Row {
+        const char* json;
+        int count;
+        float scale;
+        size_t refused;
+    } const rows[] = {
+        {R"({"count": 100, "scale": 0.5})", 100, 0.5f, 0},
+        {R"({"count": -2147483648, "scale": 2.5})", 3, 1.0f, 2},
+        {R"({"count": 101})", 3, 1.0f, 1},
+        {R"({"count": "x"})", 3, 1.0f, 1},  // a wrong kind is still refused once
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.json);
+        Bounded b;
+        std::vector<std::string> errors;
+        LogCapture capture;
+        ASSERT_TRUE(FromJson(row.json, b, &errors));
+        EXPECT_EQ(row.count, b.count);
+        EXPECT_FLOAT_EQ(row.scale, b.scale);
+        EXPECT_EQ(row.refused, errors.size());
+    }
+    EXPECT_EQ(R"({"count":3,"scale":1.0})", ToJsonText(Bounded{}));
+}
+
 TEST(JsonMap, WholeNumbersWrittenAsFloatsFitIntFields) {
     Foo foo;
     std::vector<std::string> errors;
