@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/data/CarModel.h"
 #include "foundation/data/DataManager.h"
+#include "foundation/data/UpgradeItem.h"
 
 void PopupGift::Awake() {
     popupBase::Awake();
@@ -35,6 +36,12 @@ void PopupGift::ShowItemGift(ItemDataBase*, std::function<void()> onAction, cons
 
 void PopupGift::ShowNitroGift(std::function<void()> onAction, std::function<void()> onCancel) {
     Open("GET FREE 2 NITRO!", std::move(onAction), std::move(onCancel));
+}
+
+void PopupGift::ShowUpgradeItemReward(UpgradeItem* item, engine::SpritePtr, std::function<void()> callbackAction,
+                                      std::function<void()> onCancel) {
+    if (!item) return;
+    Open("NOT ENOUGH GOLD! Get " + item->name + " free?", std::move(callbackAction), std::move(onCancel));
 }
 
 void PopupGift::OnMainAction() {

@@ -14,11 +14,13 @@
 #include "foundation/data/DataManager.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIToast.h"
+#include "garage/CarGarage.h"
 #include "garage/CarInfor.h"
 #include "garage/GarageControler.h"
 #include "garage/Rotation.h"
 #include "garage/UIShopBase.h"
 #include "garage/UITopBar.h"
+#include "garage/Upgrade.h"
 #include "services/ads/AdsController.h"
 #include "vehicle/audio/SoundFX.h"
 
@@ -90,7 +92,9 @@ void pupGarage::OnDestroy() {
 void pupGarage::StartGame() {
     RecordOrigins();
     currentShop = nullptr;
+    if (!carGarage) carGarage = CarGarage::Instance();
     if (!dataManager) dataManager = DataManager::Instance();
+    if (!upgrade) upgrade = FindObjectOfType<Upgrade>(true);
     if (!uiManager) uiManager = UIManager::Instance() ? UIManager::Instance() : FindObjectOfType<UIManager>(true);
     Bind(backCarBtn, [this] { OnBackCarClicked(); });
     Bind(eventBtn, [this] { OnEventBtnClick(); });
@@ -98,6 +102,8 @@ void pupGarage::StartGame() {
     if (UITopBar* bar = topBar.get()) bar->OnStartGame(uiManager.get(), dataManager.get());
     ShowInputPlate(false);
     SetShown(btnBack, false);
+    if (Upgrade* up = upgrade.get()) up->OnInit(this);
+    if (CarGarage* list = carGarage.get()) list->InitCarList(this, dataManager.get());
     for (auto& s : ListShop)
         if (UIShopBase* shopPanel = s.get()) shopPanel->OnInit(this);
     checkIngame = false;
@@ -106,19 +112,13 @@ void pupGarage::StartGame() {
     Log::Info(std::string(kTag) + "StartGame");
 }
 
-void pupGarage::StartSetup() { ShowCurrentCar(); }
-
-void pupGarage::ShowCurrentCar() {
-    DataManager* dm = dataManager ? dataManager.get() : DataManager::Instance();
-    CarModel* car = dm ? dm->CurrentCar() : nullptr;
-    if (!car) return;
-    if (GarageControler* g = GarageControler::Instance()) g->OnSelectCar(car);
-    OnSelectCar(car);
+void pupGarage::StartSetup() {
+    if (CarGarage* list = carGarage.get()) list->UpdateCarGara();
 }
 
 void pupGarage::_OnShowCompleted() {
     checkIngame = false;
-    ShowCurrentCar();
+    if (CarGarage* list = carGarage.get()) list->UpdateCarGara();
     if (UITopBar* bar = topBar.get()) bar->OnShowComplete();
     UpdateCointUI();
     if (currentShop) {
@@ -210,6 +210,7 @@ void pupGarage::OnUpgrade(bool hideBtnBack) {
     PoseShowroom(UIGarageList::Upgrade);
     hideGarage();
     currentShop = nullptr;
+    if (Upgrade* up = upgrade.get()) up->OnCarChange(_currentCar);
     UpdateCountNitro();
     if (GameObject* n = Nitro.get()) DOScale(n->transform(), 1.0f, testtime);
     OnGarage(TransformOf(UiUpgrate));
@@ -261,8 +262,7 @@ void pupGarage::OnBuy() {
         s->OnBuy();
         return;
     }
-    // Buying and unlocking cars comes with the car list.
-    Log::Info(std::string(kTag) + "buying cars is not available yet");
+    if (CarGarage* list = carGarage.get()) list->OnBuy();
 }
 
 void pupGarage::OnSelectCar(CarModel* _carModel) {
@@ -362,7 +362,17 @@ void pupGarage::OnUpgradeSucces(CarModel*) {
     if (GarageControler* g = GarageControler::Instance()) g->OnUpgardeSuccess();
 }
 
-void pupGarage::OnChangeInfoSucces(CarModel*, ExtraPowerType) {}
+void pupGarage::OnChangeInfoSucces(CarModel* _newCar, ExtraPowerType powerType) {
+    CarInfor* info = carInfor.get();
+    if (!info) return;
+    switch (powerType) {
+    case ExtraPowerType::Speed: info->ChangeSpeed(_newCar); break;
+    case ExtraPowerType::Accel: info->ChangeAccel(_newCar); break;
+    case ExtraPowerType::Nitro: info->ChangeNitro(_newCar); break;
+    case ExtraPowerType::Hadling: info->ChangeHandling(_newCar); break;
+    case ExtraPowerType::None: break;
+    }
+}
 
 void pupGarage::ShowInputPlate(bool isShow) { SetShown(inputNumber, isShow); }
 
@@ -395,7 +405,9 @@ void pupGarage::OnEventBtnClick() {
     if (UIManager* ui = uiManager ? uiManager.get() : UIManager::Instance()) ui->ShowEventPopup();
 }
 
-void pupGarage::OnBackCarClicked() { ShowCurrentCar(); }
+void pupGarage::OnBackCarClicked() {
+    if (CarGarage* list = carGarage.get()) list->OnSelectLastOwnerCar();
+}
 
 Transform* pupGarage::GetSpoilerBtnTransform() { return TransformOf(spoilerShopBtn); }
 

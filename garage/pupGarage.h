@@ -8,9 +8,8 @@
 // turntable live in the garage scene and are reached through their instances, so every
 // call into them is skipped while a race scene is loaded.
 //
-// Built in steps: the car list, the shops' items, the upgrade panel, the item power line
-// and the plate input are titled panels for now; until the car list exists the selected
-// car is the data hub's CurrentCar. Main thread only.
+// Built in steps: the shops' items, the item power line and the plate input are titled
+// panels for now. Main thread only.
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
@@ -32,12 +31,14 @@ class Text;
 class Transform;
 } // namespace engine
 
+class CarGarage;
 class CarInfor;
 class CarModel;
 class DataManager;
 class UIManager;
 class UIShopBase;
 class UITopBar;
+class Upgrade;
 
 class pupGarage : public popupBase {
 public:
@@ -48,7 +49,9 @@ public:
 
     // -- collaborators and scene data ---------------------------------------------------------
     engine::Ref<DataManager> dataManager;
+    engine::Ref<CarGarage> carGarage;
     engine::Ref<UIManager> uiManager;
+    engine::Ref<Upgrade> upgrade;
     engine::UiEvent<> updateUIEvent;  // after every currency refresh and a usable car's selection
     bool canShowItemPower = false;
     float offsetY = 1000, offsetX = 1000;  // canvas units the panels slide out by
@@ -112,7 +115,6 @@ public:
     void UpdateCointUI();
     void OnBuyCarSuccess();
     void OnUpgradeSucces(CarModel* _newCar);
-    // The stats panel's per-stat animation comes with the car list; for now nothing.
     void OnChangeInfoSucces(CarModel* _newCar, ExtraPowerType powerType);
     void ShowInputPlate(bool isShow);
     void UpdateCountNitro();
@@ -129,8 +131,6 @@ protected:
 private:
     void OpenShop(UIGarageList view, size_t index, bool poseAfterPanels);
     void CloseShop();
-    // Stand-in for the car list's refresh: shows the data hub's current car.
-    void ShowCurrentCar();
     void PlacePanelsAtRest();
     // The panels' resting places, taken once, when the screen first starts or is first
     // set up (whichever comes first: the set-up runs while the screen is still hidden).

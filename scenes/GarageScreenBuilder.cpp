@@ -6,10 +6,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "garage/CarInfor.h"
 #include "garage/UIShopBase.h"
 #include "garage/UITopBar.h"
 #include "garage/pupGarage.h"
+#include "scenes/GarageCarListBuilder.h"
 #include "scenes/UiFactory.h"
 
 #include <cmath>
@@ -133,18 +133,11 @@ pupGarage* Build(Transform* canvas) {
     g->backCarBtn.get()->gameObject()->SetActive(false);
     g->btnBack = MakeButton("Back", r, "BACK", {200, 80}, {-820, 360}, nullptr, kBlue);
 
-    // Right: the stats panel.
-    auto* info = TitledPanel<CarInfor>("CarInfor", r, "CAR", {420, 260}, {740, 160});
-    info->nameText = MakeLabel("Name", info->transform(), "", 52, {380, 70}, {0, -10});
-    info->classText = MakeLabel("Class", info->transform(), "", 36, {380, 60}, {0, -80}, Color(0.8f, 0.82f, 0.9f, 1));
-    g->carInfor = info;
-
-    // Bottom: the car strip, docked at the bottom anchor.
+    // Right: the stats panel; bottom: the car strip, docked at the bottom anchor.
+    GarageCarListBuilder::BuildCarInfor(g, r);
     GameObject* bottom = UiFactory::MakeRect("Bottom", r, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10}, {0, -455})->gameObject();
     g->bottom = bottom->transform();
-    Image* strip = MakePanel("CarList", r, kBar, {1100, 150}, {-80, -455});
-    MakeLabel("Title", strip->transform(), "CAR LIST", 36, {1000, 60}, {0, 0}, Color(0.7f, 0.72f, 0.8f, 1));
-    g->carList = strip->transform();
+    GarageCarListBuilder::BuildCarList(g, r);
 
     // Race, or Buy with the unlock price.
     g->btnRace = MakeButton("Race", r, "RACE", {340, 130}, {760, -440}, [g] { g->OnRace(); })->gameObject();
@@ -175,9 +168,7 @@ pupGarage* Build(Transform* canvas) {
     power->gameObject()->SetActive(false);
 
     // The upgrade view: its panel waits below the screen and docks at the bottom anchor.
-    Image* up = MakePanel("UiUpgrate", r, kPanel, {1100, 200}, {-80, -760});
-    MakeLabel("Title", up->transform(), "UPGRADE", 48, {1000, 80}, {0, 30}, kAccent);
-    g->UiUpgrate = up->gameObject();
+    GarageCarListBuilder::BuildUpgrade(g, r);
     Image* nitro = MakePanel("Nitro", r, kPanel, {300, 100}, {760, -280});
     MakeLabel("Label", nitro->transform(), "NITRO", 36, {140, 80}, {-70, 0}, kAccent);
     g->coutNitroAds = MakeLabel("Count", nitro->transform(), "0", 40, {80, 80}, {40, 0});

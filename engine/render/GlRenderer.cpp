@@ -175,7 +175,7 @@ void GlRenderer::EnsureTarget(int windowW, int windowH) {
 }
 
 void GlRenderer::BindTarget() {
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, DrawTarget());
     gl_.Viewport(0, 0, targetW_, targetH_);
     gl_.Disable(GL_SCISSOR_TEST);
 }
@@ -216,20 +216,65 @@ void GlRenderer::PresentToWindow(int windowW, int windowH) {
 
 std::optional<PixelImage> GlRenderer::ReadFrame() {
     if (!fbo_ || framesDrawn_ == 0) return std::nullopt;
+    return ReadPixels(fbo_, targetW_, targetH_);
+}
+
+PixelImage GlRenderer::ReadPixels(GLuint fbo, int width, int height) {
     PixelImage img;
-    img.width = targetW_;
-    img.height = targetH_;
-    img.rgba.resize(static_cast<size_t>(targetW_) * targetH_ * 4);
-    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    img.width = width;
+    img.height = height;
+    img.rgba.resize(static_cast<size_t>(width) * height * 4);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl_.ReadPixels(0, 0, targetW_, targetH_, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    gl_.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // GL reads bottom row first; images keep the top row first.
-    const size_t row = static_cast<size_t>(targetW_) * 4;
-    for (int y = 0; y < targetH_ / 2; ++y)
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
         std::swap_ranges(img.rgba.begin() + y * row, img.rgba.begin() + (y + 1) * row,
-                         img.rgba.begin() + (targetH_ - 1 - y) * row);
+                         img.rgba.begin() + (height - 1 - y) * row);
     return img;
+}
+
+std::optional<PixelImage> GlRenderer::RenderOffscreen(const DrawList& list, std::span<Light* const> lights, int width,
+                                                      int height) {
+    if (width < 1 || height < 1 || width > ImageCodec::kMaxDimension || height > ImageCodec::kMaxDimension)
+        return std::nullopt;
+    GLuint fbo = 0, rb[2] = {0, 0};
+    gl_.GenFramebuffers(1, &fbo);
+    gl_.GenRenderbuffers(2, rb);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+    gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, width, height);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+    gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_DEPTH24_STENCIL8, width, height);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+    std::optional<PixelImage> out;
+    if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        // The camera pass reads the frame's sizes; the image is a frame of its own.
+        const int saved[] = {targetW_, targetH_, windowW_, windowH_, drawCalls_};
+        const float savedScale = pixelScale_;
+        targetW_ = windowW_ = width;
+        targetH_ = windowH_ = height;
+        pixelScale_ = 1.0f;
+        offscreen_ = fbo;
+        BeginCamera(list, lights);
+        EndCamera(list);
+        offscreen_ = 0;
+        targetW_ = saved[0], targetH_ = saved[1], windowW_ = saved[2], windowH_ = saved[3], drawCalls_ = saved[4];
+        pixelScale_ = savedScale;
+        out = ReadPixels(fbo, width, height);
+    } else {
+        Log::Error("[GlRenderer] an offscreen target of " + std::to_string(width) + "x" + std::to_string(height) +
+                   " is incomplete");
+    }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.DeleteFramebuffers(1, &fbo);
+    gl_.DeleteRenderbuffers(2, rb);
+    InvalidateState();
+    return out;
 }
 
 // ---- cameras -----------------------------------------------------------------------------
@@ -240,7 +285,7 @@ void GlRenderer::BeginCamera(const DrawList& list, std::span<Light* const> light
     viewport_[1] = static_cast<int>(std::lround(r.y * pixelScale_));
     viewport_[2] = std::max(1, static_cast<int>(std::lround(r.width * pixelScale_)));
     viewport_[3] = std::max(1, static_cast<int>(std::lround(r.height * pixelScale_)));
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, DrawTarget());
     gl_.Viewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
     gl_.Enable(GL_SCISSOR_TEST);
     gl_.Scissor(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
@@ -287,7 +332,7 @@ void GlRenderer::BeginCamera(const DrawList& list, std::span<Light* const> light
 }
 
 void GlRenderer::EndCamera(const DrawList& list) {
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, DrawTarget());
     gl_.Viewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
     gl_.Enable(GL_DEPTH_TEST);
     DrawItems(list.transparent, true);

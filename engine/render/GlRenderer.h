@@ -57,10 +57,18 @@ public:
     bool hasFrame() const { return framesDrawn_ > 0; }
     // The last resolved frame, first row at the top; none before the first frame.
     std::optional<PixelImage> ReadFrame();
+    // Draws one camera's list alone into an image of its own (width x height pixels, no
+    // multisampling, first row at the top), outside the frame protocol; the frame's
+    // target and the last frame are left as they were. None when the target cannot be
+    // made.
+    std::optional<PixelImage> RenderOffscreen(const DrawList& list, std::span<Light* const> lights, int width,
+                                              int height);
 
 private:
     struct WorldLocs;
     void EnsureTarget(int windowW, int windowH);
+    PixelImage ReadPixels(GLuint fbo, int width, int height);  // first row at the top
+    GLuint DrawTarget() const { return offscreen_ ? offscreen_ : (msFbo_ ? msFbo_ : fbo_); }
     void DestroyTarget();
     void SetCameraUniforms(const DrawList& list, std::span<Light* const> lights);
     void DrawSky(const DrawList& list, std::span<Light* const> lights);
@@ -78,6 +86,7 @@ private:
 
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    GLuint offscreen_ = 0;  // set while RenderOffscreen draws
     int targetW_ = 0, targetH_ = 0, windowW_ = 0, windowH_ = 0, samples_ = 0, requestedSamples_ = -1;
     float pixelScale_ = 1.0f;
     int drawCalls_ = 0;

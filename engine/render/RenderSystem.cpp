@@ -195,6 +195,22 @@ void RenderSystem::RenderFrame() {
     drewFrame_ = true;
 }
 
+std::optional<PixelImage> RenderSystem::RenderToImage(Camera& camera, int width, int height) {
+    if (!gl_ || width < 1 || height < 1) return std::nullopt;
+    // The camera's viewport is a fraction of the screen; this rect gives it the picture's
+    // aspect (scaled down to fit the screen), so its projection and culling are the picture's.
+    Vector2 screen = screenSize();
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float fit = std::min({1.0f, screen.x / w, screen.y / h});
+    const Rect saved = camera.rect;
+    camera.rect = Rect{0.0f, 0.0f, w * fit / screen.x, h * fit / screen.y};
+    DrawList list;
+    collector_.Build(list, camera, renderers_, flares_, Time::frameCount());
+    camera.rect = saved;
+    list.view.pixelRect = Rect{0.0f, 0.0f, w, h};
+    return gl_->RenderOffscreen(list, lights_, width, height);
+}
+
 void RenderSystem::Present() {
     if (!gl_ || !drewFrame_) return;
     drewFrame_ = false;

@@ -18,9 +18,11 @@
 #include "engine/core/Math.h"
 #include "engine/render/DrawCollector.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/ImageCodec.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -116,6 +118,12 @@ public:
     void Present();
 
     const FrameStats& lastFrame() const { return stats_; }
+
+    // Draws `camera` alone into a picture of width x height pixels (its aspect; the
+    // camera's viewport rect is not used) with the camera's clear mode and culling mask,
+    // at once, outside the frame: for pictures made once, such as thumbnails. The camera
+    // need not be enabled. None without GL (headless) or when no target can be made.
+    std::optional<PixelImage> RenderToImage(Camera& camera, int width, int height);
 
 private:
     RenderSystem() = default;

@@ -34,6 +34,10 @@ void FirebaseLogger::LevelRevive(ModeOption mode_id, int level_id, int car_id, c
 void FirebaseLogger::BuyCar(ModeOption mode_id, int level_id, int car_id, const std::string& type_buy) {
     Send("BuyCar" + Common(mode_id, level_id, car_id) + " type=" + type_buy);
 }
+void FirebaseLogger::UpgradeSuccess(int level_id, int car_id, const std::string& type_buy, const std::string& type) {
+    Send("Upgrade_success car_id=" + std::to_string(car_id) + " type_buy=" + type_buy +
+         " level_id=" + std::to_string(level_id) + " Upgrade_Type=" + type);
+}
 void FirebaseLogger::ScreenWinX3(ModeOption mode_id, int level_id, int car_id) {
     Send("ScreenWinX3" + Common(mode_id, level_id, car_id));
 }

@@ -21,6 +21,7 @@ public:
     static void LevelFailCrashed(ModeOption mode_id, int level_id, int car_id, int botIndex, ControlVihecle control);
     static void LevelRevive(ModeOption mode_id, int level_id, int car_id, const std::string& failType);
     static void BuyCar(ModeOption mode_id, int level_id, int car_id, const std::string& type_buy);
+    static void UpgradeSuccess(int level_id, int car_id, const std::string& type_buy, const std::string& type);
     static void ScreenWinX3(ModeOption mode_id, int level_id, int car_id);
     static void SelectControlType(ControlVihecle name);
 

@@ -10,6 +10,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "foundation/ui/UIManager.h"
+#include "garage/CarGarage.h"
 #include "garage/CarInfor.h"
 #include "garage/Rotation.h"
 #include "garage/UIShopBase.h"
@@ -112,8 +113,9 @@ TEST_F(GarageScreen, RaceForAUsableCarBuyWithTheUnlockPriceOtherwise) {
 
 TEST_F(GarageScreen, ALockedCarHidesTheShopsAndOffersTheWayBackToTheOwnCar) {
     EXPECT_EQ(garage->_currentCar, car(1)) << "the hub's current car is shown first";
-    EXPECT_EQ(garage->carInfor->nameText->text(), "Car1");
-    garage->OnSelectCar(car(2));  // not owned
+    EXPECT_EQ(garage->carInfor->name->text(), "Car1");
+    garage->carGarage->cells()[1]->OnSelectCar();  // tapped in the list; not owned
+    EXPECT_EQ(garage->_currentCar, car(2));
     EXPECT_FALSE(garage->shop->gameObject()->activeSelf());
     EXPECT_TRUE(garage->backCarBtn->gameObject()->activeSelf());
     garage->backCarBtn->onClick.Invoke();
