@@ -124,10 +124,11 @@ TEST(CarListScreenshot, TheStripShowsEveryCarAndBuyingAndUpgradingShow) {
     Color race = Mean(*bought, 0.83f, 0.88f, 0.93f, 0.94f);
     EXPECT_GT(buy.g, buy.r);
     EXPECT_GT(race.r, race.b + 0.4f);
-    // In the upgrade view the rows stand at the bottom where the strip was.
-    Color rows = Mean(*upgraded, 0.15f, 0.82f, 0.45f, 0.95f);
-    Color stripBefore = Mean(*strip, 0.15f, 0.82f, 0.45f, 0.95f);
-    EXPECT_GT(std::abs(Brightness(rows) - Brightness(stripBefore)), 0.01f);
+    // In the upgrade view the rows stand at the bottom where the strip was: the right end
+    // of the acceleration row's green buy button.
+    Color row = Mean(*upgraded, 0.43f, 0.935f, 0.445f, 0.975f);
+    EXPECT_GT(row.g, row.r + 0.2f);
+    EXPECT_GT(row.g, row.b + 0.2f);
 }
 
 } // namespace
