@@ -17,11 +17,11 @@
 #include "race/core/UICombo.h"
 #include "race/core/UIIngameController.h"
 #include "race/core/pupIngame.h"
+#include "scenes/CompleteScreenBuilder.h"
 #include "scenes/UiFactory.h"
 #include "screens/UIPopupEvent.h"
 #include "screens/UIPopupResultEvent.h"
 #include "screens/UISelectLevel.h"
-#include "screens/pupComplete.h"
 #include "screens/pupFail.h"
 #include "screens/pupRate.h"
 #include "screens/pupSetting.h"
@@ -100,15 +100,7 @@ void CaptionSize(Button* button, int size) {
 
 // A slider drawn as a track with a filled part; the value runs 0..1.
 Slider* Bar(const char* name, Transform* parent, Vector2 size, Vector2 at, Color fill) {
-    Image* track = UiFactory::MakePanel(name, parent, Color(0.1f, 0.1f, 0.12f, 0.8f), size, at);
-    RectTransform* area = UiFactory::MakeFull("FillArea", track->transform());
-    RectTransform* f = UiFactory::MakeFull("Fill", area);
-    f->gameObject()->AddComponent<Image>()->color = fill;
-    auto* slider = track->gameObject()->AddComponent<Slider>();
-    slider->fillRect = f;
-    slider->SetInteractable(false);
-    slider->SetValue(0);
-    return slider;
+    return UiFactory::MakeSlider(name, parent, size, at, fill);
 }
 
 // A held race button driving one input of the race buttons.
@@ -154,16 +146,6 @@ void BuildSetting(UIManager* ui, Transform* canvas) {
     s->ingameButtons = race->gameObject();
     s->garageButtons = garage->gameObject();
     ui->Settings = s;
-}
-
-void BuildComplete(UIManager* ui, Transform* canvas) {
-    auto* s = Screen<pupComplete>(canvas, "pupComplete", "");
-    s->titleText = s->transform()->Find("Title")->GetComponent<Text>();
-    s->resultText = Line(s->transform(), "Result", "", 56, {0, 90});
-    UiFactory::MakeButton("Next", s->transform(), "NEXT", kBig, {260, -240}, On(s, &pupComplete::OnNextClick));
-    UiFactory::MakeButton("Home", s->transform(), "HOME", kBig, {-260, -240}, On(s, &pupComplete::OnHomeClick),
-                          kSecondary);
-    ui->Complete = s;
 }
 
 void BuildFail(UIManager* ui, Transform* canvas) {
@@ -401,7 +383,7 @@ void BuildOffers(UIIngameController* hud, Transform* screen) {
 
 void BuildScreens(UIManager* ui, Transform* canvas) {
     BuildSelectLevel(ui, canvas);
-    BuildComplete(ui, canvas);
+    CompleteScreenBuilder::Build(ui, canvas);
     BuildFail(ui, canvas);
     BuildEvent(ui, canvas);
     BuildSetting(ui, canvas);

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -71,6 +72,18 @@ Image* MakeBar(const std::string& name, Transform* parent, Vector2 size, Vector2
     img->fillMethod = FillMethod::Horizontal;
     img->SetFillAmount(0);
     return img;
+}
+
+Slider* MakeSlider(const std::string& name, Transform* parent, Vector2 size, Vector2 position, Color fill) {
+    Image* track = MakePanel(name, parent, Color(0.1f, 0.1f, 0.12f, 0.8f), size, position);
+    RectTransform* area = MakeFull("FillArea", track->transform());
+    RectTransform* f = MakeFull("Fill", area);
+    f->gameObject()->AddComponent<Image>()->color = fill;
+    auto* slider = track->gameObject()->AddComponent<Slider>();
+    slider->fillRect = f;
+    slider->SetInteractable(false);
+    slider->SetValue(0);
+    return slider;
 }
 
 } // namespace UiFactory

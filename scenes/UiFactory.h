@@ -13,6 +13,7 @@ class Button;
 class Canvas;
 class GameObject;
 class Image;
+class Slider;
 class Text;
 } // namespace engine
 
@@ -38,5 +39,8 @@ engine::Button* MakeButton(const std::string& name, engine::Transform* parent, c
 // A horizontal bar: a dark track and a filled image over it (returned).
 engine::Image* MakeBar(const std::string& name, engine::Transform* parent, engine::Vector2 size,
                        engine::Vector2 position, engine::Color fill);
+// A display slider (not draggable): a track with a filled part; the value runs 0..1, starting at 0.
+engine::Slider* MakeSlider(const std::string& name, engine::Transform* parent, engine::Vector2 size,
+                           engine::Vector2 position, engine::Color fill);
 
 } // namespace UiFactory

@@ -276,9 +276,10 @@ TEST_F(RaceFlow, HandlersLogTheirAnalyticsWithTheModesLevelAndControl) {
     hub_->_gameData.controlVihecle = ControlVihecle::Left;
     LogCapture log;
     InRace();
+    // A win pays, and so advances the level, as its result is filled: the loss comes first.
+    gm->OnLoseMision(LoseType::Crash, car, 7, false);
     gm->OnCompleteMission(3, 10, 48.9f, 200, car);
     gm->OnCompleteSpecialLevel(3, 10, 1, 1, car);
-    gm->OnLoseMision(LoseType::Crash, car, 7, false);
     gm->OnLoseEndless(LoseType::Timeup, car, 0, false);
     gm->OnLoseEvent(LoseType::Timeup, car, 0, false);
     std::string id = " car_id=" + std::to_string(car->carId);

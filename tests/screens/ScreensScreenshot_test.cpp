@@ -57,15 +57,16 @@ TEST(ScreensScreenshot, EachScreenOfTheRaceLoopShowsItsTitleAndButtons) {
              EXPECT_TRUE(Orange(Mean(f, 0.53f, 0.67f, 0.58f, 0.77f)));  // REPLAY
              EXPECT_TRUE(Blue(Mean(f, 0.26f, 0.67f, 0.31f, 0.77f)));    // HOME
          }},
-        {"complete", [ui] {
+        {"complete", [ui, &platform] {
              ui->OnPrepareCompleteMission(1.2f, 14, 200, 3);
              ui->SetUIActive(UIGameState::Complete);
+             platform->Run(-1, 5);  // past the gift box and the count-up, to the buttons
          },
          [](const PixelImage& f) {
-             EXPECT_TRUE(Orange(Mean(f, 0.53f, 0.67f, 0.58f, 0.77f)));  // NEXT
-             EXPECT_TRUE(Blue(Mean(f, 0.26f, 0.67f, 0.31f, 0.77f)));    // HOME
-             // The result line between title and buttons is light text on the dark panel.
-             EXPECT_GT(Mean(f, 0.25f, 0.38f, 0.75f, 0.45f).g, Mean(f, 0.25f, 0.52f, 0.75f, 0.58f).g + 0.03f);
+             EXPECT_TRUE(Blue(Mean(f, 0.2f, 0.86f, 0.32f, 0.94f)));     // HOME
+             EXPECT_TRUE(Orange(Mean(f, 0.7f, 0.86f, 0.82f, 0.94f)));   // NEXT
+             // The title in the upper band is orange text on the dark panel.
+             EXPECT_GT(Mean(f, 0.25f, 0.08f, 0.75f, 0.2f).r, Mean(f, 0.25f, 0.55f, 0.75f, 0.6f).r + 0.03f);
          }},
     };
     for (const Shot& s : shots) {
