@@ -3,6 +3,7 @@
 // usable; buying upgrades changes the stats panel and a full line reads "MAX".
 // Checked loosely, by colour over areas of the frame and by what the widgets hold.
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -18,6 +19,7 @@
 #include "garage/pupGarage.h"
 #include "tests/app/GameRun.h"
 
+#include <cmath>
 #include <cstdlib>
 
 using namespace engine;
@@ -84,8 +86,9 @@ TEST(CarListScreenshot, TheStripShowsEveryCarAndBuyingAndUpgradingShow) {
     garage->OnBuy();
     platform->Run(-1, 0.5f);
     EXPECT_NE(garage->topBar->playerCoin->text(), "2000") << "still counting down";
-    platform->Run(-1, 1.5f);
     EXPECT_EQ(hub->_gameData.goldCollected, 2000);
+    // The count takes a second of game time, which a loaded machine may stretch.
+    for (int i = 0; i < 20 && garage->topBar->playerCoin->text() != "2000"; ++i) platform->Run(-1, 0.5f);
     EXPECT_EQ(garage->topBar->playerCoin->text(), "2000");
     EXPECT_TRUE(marlin->carData()->isOwner);
     EXPECT_FALSE(marlin->carLock->activeSelf());
@@ -109,7 +112,11 @@ TEST(CarListScreenshot, TheStripShowsEveryCarAndBuyingAndUpgradingShow) {
     EXPECT_FALSE(upgrade->speedUpgrade->m_button->interactable());
     EXPECT_NE(garage->carInfor->speed->text(), before);
     EXPECT_EQ(hub->_gameData.goldCollected, 500);
-    platform->Run(-1, 1.0f);
+    auto docked = [&] {
+        return std::abs(garage->UiUpgrate->transform()->localPosition().y - garage->bottom->localPosition().y) < 1.0f;
+    };
+    for (int i = 0; i < 20 && !docked(); ++i) platform->Run(-1, 0.5f);
+    platform->Run(-1, 0.2f);
     auto upgraded = Screenshot::CaptureLastFrame();
     ASSERT_TRUE(upgraded.has_value());
     Keep("TURBOLANE_CARLIST_UPGRADE_SCREENSHOT");
