@@ -27,7 +27,9 @@
 #include "screens/pupSelectLanguage.h"
 #include "scenes/AdsSceneData.h"
 #include "services/ads/AdsController.h"
+#include "services/analytics/FirebaseLogger.h"
 #include "services/analytics/Tracking.h"
+#include "services/consent/ATTHelper.h"
 #include "services/consent/UMP.h"
 #include "vehicle/audio/AudioListenerTarget.h"
 #include "vehicle/audio/MusicManager.h"
@@ -118,8 +120,10 @@ void BuildMainScene(Scene) {
     Manager<CurvedWorld>("CurvedWorld");
     auto* debug = Manager<DebugManager>("DebugManager");
     AdsSceneData::Author(*Manager<Pelko::AdsController>("AdsController"), data);
-    Manager<UMP>("UMP");
+    Manager<Pelko::UMP>("UMP");
+    Manager<ATTHelper>("ATTHelper");
     Manager<Tracking>("Tracking");
+    Manager<FirebaseLogger>("FirebaseLogger");
     auto* ui = Manager<UIManager>("UIManager");
     BuildUi(ui);
     WidgetBuilders::BuildTools(ui, debug);

@@ -87,10 +87,10 @@ Sequence GameManager::DOInitSDK() {
     co_await SceneHelper::DOLoadScene(garaScene, nullptr);
 
     // 5. Consent.
-    if (UMP* ump = UMP::instance()) co_await ump->DOGatherConsent();
+    if (Pelko::UMP* ump = Pelko::UMP::instance()) co_await ump->DOGatherConsent();
 
     // 6. Splash ads and the garage screen.
-    if (UMP* ump = UMP::instance(); ump && ump->CanRequestAds()) {
+    if (Pelko::UMP* ump = Pelko::UMP::instance(); ump && ump->CanRequestAds()) {
         isAcceptUMP = true;
         if (Pelko::AdsController* ads = Pelko::AdsController::instance()) ads->InitSplashInter();
     }
@@ -181,7 +181,7 @@ void GameManager::Update() {
         engine::EnqueueSequence(this, [] {
             return Helpers::ActionWrapper([] {
                 // Consent gathered again now that the network is back; ads start after it.
-                if (UMP* ump = UMP::instance())
+                if (Pelko::UMP* ump = Pelko::UMP::instance())
                     ump->StartSequence(ump->DOGatherConsent([] {
                         if (Pelko::AdsController* ads = Pelko::AdsController::instance()) ads->InitGoogleAds();
                     }));

@@ -84,7 +84,8 @@ void DataManager::OnApplicationQuit() {
 
 engine::Sequence DataManager::DOLoad() {
     isLoaded = false;
-    currentEventStatus = EventStatus::Ended;
+    // Remote configuration may have set the window before the load began; keep it.
+    if (!firebaseRemoteLoaded) currentEventStatus = EventStatus::Ended;
     co_await LoadLevelDataMission();
     co_await LoadTrapData();
     co_await LoadLevelDataEndless();

@@ -1,20 +1,65 @@
 #pragma once
-// Consent gathering. For now a stand-in: gathering finishes at once, and whether ads may
-// be requested is the services settings' "consent": {"canRequestAds": ...} (false when
-// unset). The consent issue replaces it over the sdk/ consent stand-in.
+// Consent gathering before any ad is requested. DOGatherConsent refreshes the consent
+// information, lets the consent service show its form when one is required, waits
+// until the answer is known and reports each step to analytics ("ump_*") and to the
+// log ("UMP ..."). Once the service says ads may be requested, the continuation given
+// to the check runs, exactly once.
+//
+// Threads: the consent service answers on its own thread; each answer is handed whole
+// to the main thread, so everything here runs there. An update that has not answered
+// after kUpdateTimeout seconds of unscaled time counts as an update error (the form,
+// once on screen, waits for the player for as long as it takes), so start-up never
+// hangs on it.
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
+#include "sdk/consent/ConsentInformation.h"
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+}
+
+namespace Pelko {
 
 class UMP : public engine::Component {
 public:
-    static UMP* instance() { return instance_.get(); }
-    void Awake() override;
-    void OnDestroy() override;
+    static constexpr float kUpdateTimeout = 10;  // s, unscaled
 
-    engine::Sequence DOGatherConsent(std::function<void()> onDone = nullptr);
+    std::string logPrefix = "UMP ";
+    bool HasUnknownError = false;  // never cleared
+    sdk::DebugGeography debugGeography = sdk::DebugGeography::Disabled;  // production: Disabled
+    std::vector<std::string> testDeviceIds;
+    engine::Ref<engine::Button> buttonReset;  // bound to ResetConsentInformation when set
+    // The newest instance.
+    static inline engine::Ref<UMP> Instance;
+    static UMP* instance() { return Instance.get(); }
+    std::optional<engine::Once> OnCanRequestAd;
+    bool isChecking = false;
+
+    void Awake() override;
+
     bool CanRequestAds() const;
+    // One consent check; onCanRequestAd (may be empty) runs once ads may be requested.
+    engine::Sequence DOGatherConsent(std::function<void()> onCanRequestAd = nullptr);
+    // No screen calls it; the privacy-options form of the consent service.
+    void ShowPrivacyOptionsForm(engine::Button* privacyButton, std::function<void(std::string)> onComplete);
+    void ResetConsentInformation();
 
 private:
-    static inline engine::Ref<UMP> instance_;
+    std::string Status() const;  // the status name in capitals, for logs
+    void Log(const std::string& line) const;
+    void LogError(const std::string& line) const;
+    void OnUpdate(int check, std::optional<sdk::FormError> error);
+    void OnFormDismissed(int check, std::optional<sdk::FormError> error);
+    void UpdateFailed(const std::string& message);
+
+    int check_ = 0;              // the running check; answers of older ones are dropped
+    bool updateAnswered_ = false;
 };
+
+} // namespace Pelko

@@ -176,7 +176,7 @@ TEST_F(GameManagerTest, LossCooldownReportsTrueZeroOnceAndReopensPlay) {
 }
 
 TEST_F(GameManagerTest, ConsentRetryIsQueuedOnTheFirstReachableFrameAndRunsOnce) {
-    GameObject::Create("UMP")->AddComponent<UMP>();
+    GameObject::Create("UMP")->AddComponent<Pelko::UMP>();
     gm->completeInit = true;
     LogCapture log;
     engine.RunFrames(3);
@@ -188,7 +188,7 @@ TEST_F(GameManagerTest, ConsentRetryIsQueuedOnTheFirstReachableFrameAndRunsOnce)
     EXPECT_TRUE(gm->isAcceptUMP);
     EXPECT_FALSE(log.Contains("UMP "));  // queued, not run inline
     engine.RunFrames(5);
-    EXPECT_EQ(log.Count("UMP consent"), 1u);
+    EXPECT_EQ(log.Count("UMP UNKNOWN --> UPDATE"), 1u);
 }
 
 } // namespace

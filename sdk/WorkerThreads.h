@@ -1,0 +1,22 @@
+#pragma once
+// The worker threads the service stand-ins answer on, as the real services answer on
+// threads of their own. Start runs a job on a new thread; Sleep lets a job wait out a
+// simulated latency and returns false as soon as Shutdown begins, so no job outlives
+// the program. Shutdown (also run at exit) wakes and joins every job; later Starts
+// work again (tests shut down between cases). Any thread.
+#include <functional>
+
+namespace sdk {
+
+class WorkerThreads {
+public:
+    static void Start(std::function<void()> job);
+    // Waits up to `seconds`; false when shutting down.
+    static bool Sleep(double seconds);
+    static bool ShuttingDown();
+    static void Shutdown();
+    // Jobs not yet finished.
+    static size_t Running();
+};
+
+} // namespace sdk

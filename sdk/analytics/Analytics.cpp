@@ -1,0 +1,69 @@
+#include "sdk/analytics/Analytics.h"
+
+#include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadDispatcher.h"
+#include "engine/io/JsonMap.h"
+#include "sdk/analytics/Attribution.h"
+
+#include <mutex>
+
+namespace sdk {
+namespace {
+
+std::mutex g_settingsMutex;
+AnalyticsSettings g_settings;
+
+} // namespace
+
+const char* ToString(DependencyStatus s) {
+    switch (s) {
+    case DependencyStatus::Available: return "Available";
+    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
+    case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
+    case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
+    case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
+    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    }
+    return "Unknown";
+}
+
+JsonLinesFile& Analytics::Events() {
+    static JsonLinesFile file("analytics_events.jsonl");
+    return file;
+}
+
+void Analytics::Configure(const AnalyticsSettings& settings) {
+    std::lock_guard lock(g_settingsMutex);
+    g_settings = settings;
+    Events().SetMaxBytes(settings.maxFileBytes);
+    Attribution::Revenue().SetMaxBytes(settings.maxFileBytes);
+}
+
+AnalyticsSettings Analytics::Settings() {
+    std::lock_guard lock(g_settingsMutex);
+    return g_settings;
+}
+
+void Analytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onComplete) {
+    const DependencyStatus status =
+        Settings().available ? DependencyStatus::Available : DependencyStatus::UnavailableOther;
+    engine::MainThreadDispatcher::Enqueue([status, cb = std::move(onComplete)] {
+        if (cb) cb(status);
+    });
+}
+
+void Analytics::LogEvent(std::string_view name, const std::vector<Parameter>& parameters) {
+    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    for (const Parameter& p : parameters)
+        std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+    nlohmann::ordered_json line;
+    line["time"] = engine::DateTime::UtcNow().ToString("o");
+    line["name"] = std::string(name);
+    line["params"] = std::move(params);
+    Events().Append(engine::DumpJson(line));
+}
+
+} // namespace sdk

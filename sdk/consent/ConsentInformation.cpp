@@ -1,0 +1,110 @@
+#include "sdk/consent/ConsentInformation.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/Application.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/JsonMap.h"
+#include "sdk/WorkerThreads.h"
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+
+namespace sdk {
+namespace {
+
+std::mutex g_mutex;
+ConsentSettings g_settings;
+std::atomic<ConsentStatus> g_status{ConsentStatus::Unknown};
+std::atomic<PrivacyOptionsRequirementStatus> g_privacy{PrivacyOptionsRequirementStatus::Unknown};
+
+std::filesystem::path ChoicePath() {
+    return engine::Application::persistentDataPath() / ConsentInformation::kChoiceFile;
+}
+
+} // namespace
+
+const char* ToString(ConsentStatus s) {
+    switch (s) {
+    case ConsentStatus::Unknown: return "Unknown";
+    case ConsentStatus::NotRequired: return "NotRequired";
+    case ConsentStatus::Required: return "Required";
+    case ConsentStatus::Obtained: return "Obtained";
+    }
+    return "Unknown";
+}
+
+void ConsentInformation::Configure(const ConsentSettings& settings) {
+    std::lock_guard lock(g_mutex);
+    g_settings = settings;
+}
+
+ConsentSettings ConsentInformation::Settings() {
+    std::lock_guard lock(g_mutex);
+    return g_settings;
+}
+
+void ConsentInformation::Update(const ConsentRequestParameters& request,
+                                std::function<void(std::optional<FormError>)> onUpdate) {
+    using G = ConsentSettings::Geography;
+    ConsentSettings cfg = Settings();
+    if (request.debugSettings) {
+        if (request.debugSettings->geography == DebugGeography::EEA) cfg.geography = G::EEA;
+        else if (request.debugSettings->geography == DebugGeography::NotEEA) cfg.geography = G::Other;
+    }
+    if (cfg.geography == G::NoAnswer) return;
+    WorkerThreads::Start([cfg, onUpdate = std::move(onUpdate)] {
+        if (!WorkerThreads::Sleep(cfg.latencySeconds)) return;
+        if (cfg.geography == G::Offline) {
+            if (onUpdate) onUpdate(FormError{2, "Error making request: the network is unreachable"});
+            return;
+        }
+        const bool eea = cfg.geography == G::EEA;
+        g_privacy = eea ? PrivacyOptionsRequirementStatus::Required : PrivacyOptionsRequirementStatus::NotRequired;
+        g_status = !eea ? ConsentStatus::NotRequired
+                        : StoredChoice() ? ConsentStatus::Obtained : ConsentStatus::Required;
+        if (onUpdate) onUpdate(std::nullopt);
+    });
+}
+
+ConsentStatus ConsentInformation::GetConsentStatus() { return g_status.load(); }
+
+bool ConsentInformation::CanRequestAds() {
+    const ConsentStatus s = g_status.load();
+    return s == ConsentStatus::NotRequired || s == ConsentStatus::Obtained;
+}
+
+PrivacyOptionsRequirementStatus ConsentInformation::GetPrivacyOptionsRequirementStatus() { return g_privacy.load(); }
+
+void ConsentInformation::Reset() {
+    std::error_code ec;
+    std::filesystem::remove(ChoicePath(), ec);
+    g_status = ConsentStatus::Unknown;
+    g_privacy = PrivacyOptionsRequirementStatus::Unknown;
+}
+
+std::optional<bool> ConsentInformation::StoredChoice() {
+    auto text = engine::AtomicFile::ReadAll(ChoicePath(), 4096);
+    if (!text) return std::nullopt;
+    nlohmann::json doc;
+    if (!engine::ParseJson(*text, doc) || !doc.is_object() || !doc.contains("consented") ||
+        !doc["consented"].is_boolean()) {
+        engine::Log::Warning("[ConsentInformation] stored choice unreadable; asking again");
+        return std::nullopt;
+    }
+    return doc["consented"].get<bool>();
+}
+
+void ConsentInformation::StoreChoice(bool consented) {
+    nlohmann::json doc = {{"consented", consented}};
+    if (!engine::AtomicFile::Write(ChoicePath(), engine::DumpJson(doc) + "\n"))
+        engine::Log::Warning("[ConsentInformation] choice not stored; it is asked again next time");
+    g_status = ConsentStatus::Obtained;
+}
+
+void ConsentInformation::ResetStateForTests() {
+    g_status = ConsentStatus::Unknown;
+    g_privacy = PrivacyOptionsRequirementStatus::Unknown;
+}
+
+} // namespace sdk
