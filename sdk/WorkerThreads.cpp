@@ -83,7 +83,13 @@ Pool& ThePool() {
 
 } // namespace
 
-void WorkerThreads::Start(std::function<void()> job) { ThePool().Start(std::move(job)); }
+void WorkerThreads::Start(Mode mode, std::function<void()> job) {
+    if (mode == Mode::Async) {
+        ThePool().Start(std::move(job));
+        return;
+    }
+    std::thread(std::move(job)).join();
+}
 bool WorkerThreads::Sleep(double seconds) { return ThePool().Sleep(seconds); }
 bool WorkerThreads::ShuttingDown() { return ThePool().Stopping(); }
 void WorkerThreads::Shutdown() { ThePool().Shutdown(); }

@@ -4,16 +4,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/io/JsonMap.h"
-#include "sdk/analytics/Attribution.h"
+#include "sdk/ServicesSettings.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace sdk {
 namespace {
-
-std::mutex g_settingsMutex;
-AnalyticsSettings g_settings;
-
+std::mutex g_observerMutex;
+Analytics::Observer g_observer;
 } // namespace
 
 const char* ToString(DependencyStatus s) {
@@ -35,16 +34,13 @@ JsonLinesFile& Analytics::Events() {
     return file;
 }
 
-void Analytics::Configure(const AnalyticsSettings& settings) {
-    std::lock_guard lock(g_settingsMutex);
-    g_settings = settings;
-    Events().SetMaxBytes(settings.maxFileBytes);
-    Attribution::Revenue().SetMaxBytes(settings.maxFileBytes);
-}
-
 AnalyticsSettings Analytics::Settings() {
-    std::lock_guard lock(g_settingsMutex);
-    return g_settings;
+    AnalyticsSettings s;
+    s.available = ServicesSettings::Value("analytics", "available", s.available);
+    s.maxFileBytes = ServicesSettings::Value("analytics", "maxFileBytes", s.maxFileBytes);
+    // A bound below one event would rotate on every line.
+    s.maxFileBytes = std::max<size_t>(s.maxFileBytes, 4096);
+    return s;
 }
 
 void Analytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onComplete) {
@@ -56,6 +52,7 @@ void Analytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus
 }
 
 void Analytics::LogEvent(std::string_view name, const std::vector<Parameter>& parameters) {
+    Events().SetMaxBytes(Settings().maxFileBytes);
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     for (const Parameter& p : parameters)
         std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
@@ -64,6 +61,13 @@ void Analytics::LogEvent(std::string_view name, const std::vector<Parameter>& pa
     line["name"] = std::string(name);
     line["params"] = std::move(params);
     Events().Append(engine::DumpJson(line));
+    std::lock_guard lock(g_observerMutex);
+    if (g_observer) g_observer(name, parameters);
+}
+
+void Analytics::SetObserverForTests(Observer observer) {
+    std::lock_guard lock(g_observerMutex);
+    g_observer = std::move(observer);
 }
 
 } // namespace sdk

@@ -39,15 +39,17 @@ enum class DependencyStatus {
 };
 const char* ToString(DependencyStatus s);
 
+// The "analytics" section of the services settings:
+//   "available": true      false: the dependency check reports UnavailableOther
+//   "maxFileBytes": 1048576  bound of each of the event and revenue files
 struct AnalyticsSettings {
-    bool available = true;  // false: the dependency check reports UnavailableOther
+    bool available = true;
     size_t maxFileBytes = JsonLinesFile::kDefaultMaxBytes;
 };
 
 class Analytics {
 public:
-    static void Configure(const AnalyticsSettings& settings);
-    static AnalyticsSettings Settings();
+    static AnalyticsSettings Settings();  // read from the services settings
 
     // The answer runs on the main thread through the dispatcher.
     static void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onComplete);
@@ -55,6 +57,11 @@ public:
     static void LogEvent(std::string_view name, const std::vector<Parameter>& parameters);
 
     static JsonLinesFile& Events();
+
+    // Tests: also hands every recorded event to `observer` (on the logging thread);
+    // empty removes it.
+    using Observer = std::function<void(std::string_view name, const std::vector<Parameter>& parameters)>;
+    static void SetObserverForTests(Observer observer);
 };
 
 } // namespace sdk

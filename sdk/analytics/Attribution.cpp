@@ -1,4 +1,5 @@
 #include "sdk/analytics/Attribution.h"
+#include "sdk/analytics/Analytics.h"
 
 #include "engine/core/DateTime.h"
 #include "engine/io/JsonMap.h"
@@ -13,6 +14,7 @@ JsonLinesFile& Attribution::Revenue() {
 }
 
 void Attribution::ReportAdRevenue(const AdRevenue& report) {
+    Revenue().SetMaxBytes(Analytics::Settings().maxFileBytes);
     nlohmann::ordered_json line;
     line["time"] = engine::DateTime::UtcNow().ToString("o");
     line["network"] = report.network;

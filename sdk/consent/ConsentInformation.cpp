@@ -4,17 +4,15 @@
 #include "engine/io/Application.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/JsonMap.h"
+#include "sdk/ServicesSettings.h"
 #include "sdk/WorkerThreads.h"
 
 #include <atomic>
 #include <filesystem>
-#include <mutex>
 
 namespace sdk {
 namespace {
 
-std::mutex g_mutex;
-ConsentSettings g_settings;
 std::atomic<ConsentStatus> g_status{ConsentStatus::Unknown};
 std::atomic<PrivacyOptionsRequirementStatus> g_privacy{PrivacyOptionsRequirementStatus::Unknown};
 
@@ -34,14 +32,17 @@ const char* ToString(ConsentStatus s) {
     return "Unknown";
 }
 
-void ConsentInformation::Configure(const ConsentSettings& settings) {
-    std::lock_guard lock(g_mutex);
-    g_settings = settings;
-}
-
 ConsentSettings ConsentInformation::Settings() {
-    std::lock_guard lock(g_mutex);
-    return g_settings;
+    using G = ConsentSettings::Geography;
+    ConsentSettings s;
+    const std::string where = ServicesSettings::Value("consent", "geography", std::string("other"));
+    if (where == "EEA") s.geography = G::EEA;
+    else if (where == "offline") s.geography = G::Offline;
+    else if (where == "no answer") s.geography = G::NoAnswer;
+    else if (where != "other")
+        engine::Log::Warning("[ConsentInformation] unknown geography \"" + where + "\"; consent is not required");
+    s.latencySeconds = ServicesSettings::Value("consent", "latencySeconds", s.latencySeconds);
+    return s;
 }
 
 void ConsentInformation::Update(const ConsentRequestParameters& request,
@@ -53,7 +54,10 @@ void ConsentInformation::Update(const ConsentRequestParameters& request,
         else if (request.debugSettings->geography == DebugGeography::NotEEA) cfg.geography = G::Other;
     }
     if (cfg.geography == G::NoAnswer) return;
-    WorkerThreads::Start([cfg, onUpdate = std::move(onUpdate)] {
+    // Without a latency the answer is there when Update returns (still given on the
+    // worker), so a run on the virtual clock sees it on its next frame.
+    WorkerThreads::Start(cfg.latencySeconds > 0 ? WorkerThreads::Mode::Async : WorkerThreads::Mode::Wait,
+                         [cfg, onUpdate = std::move(onUpdate)] {
         if (!WorkerThreads::Sleep(cfg.latencySeconds)) return;
         if (cfg.geography == G::Offline) {
             if (onUpdate) onUpdate(FormError{2, "Error making request: the network is unreachable"});

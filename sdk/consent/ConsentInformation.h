@@ -38,18 +38,20 @@ struct FormError {
     std::string Message;
 };
 
+// The "consent" section of the services settings:
+//   "geography": "other" | "EEA" | "offline" | "no answer"   (default "other")
+//   "latencySeconds": 0   real seconds the worker waits before it answers
 struct ConsentSettings {
     enum class Geography { Other, EEA, Offline, NoAnswer };
     Geography geography = Geography::Other;
-    double latencySeconds = 0.2;  // s before the update answers
+    double latencySeconds = 0;  // s before the update answers
 };
 
 class ConsentInformation {
 public:
     static constexpr const char* kChoiceFile = "consent.json";
 
-    static void Configure(const ConsentSettings& settings);
-    static ConsentSettings Settings();
+    static ConsentSettings Settings();  // read from the services settings
 
     // onUpdate(error or none) runs on a worker thread, or never ("no answer").
     static void Update(const ConsentRequestParameters& request,

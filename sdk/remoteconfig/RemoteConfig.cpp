@@ -6,6 +6,7 @@
 #include "engine/io/Http.h"
 #include "engine/io/JsonMap.h"
 #include "engine/io/Resources.h"
+#include "sdk/ServicesSettings.h"
 #include "sdk/WorkerThreads.h"
 
 #include <mutex>
@@ -18,7 +19,6 @@ namespace {
 
 struct State {
     std::mutex mutex;
-    RemoteConfigSettings settings;
     RemoteConfig::Values defaults;
     std::optional<RemoteConfig::Values> fetched;  // fetched and not yet activated
     RemoteConfig::Values active;
@@ -51,7 +51,7 @@ std::optional<RemoteConfig::Values> ParseDocument(const std::string& text, std::
 void LoadActiveLocked(State& s) {
     if (s.activeLoaded) return;
     s.activeLoaded = true;
-    auto text = engine::AtomicFile::ReadAll(ActivePath(), s.settings.maxBytes);
+    auto text = engine::AtomicFile::ReadAll(ActivePath(), RemoteConfig::Settings().maxBytes);
     if (!text) return;
     std::string why;
     if (auto values = ParseDocument(*text, why)) s.active = std::move(*values);
@@ -113,14 +113,15 @@ const char* ToString(FetchFailureReason r) {
     return "Unknown";
 }
 
-void RemoteConfig::Configure(const RemoteConfigSettings& settings) {
-    std::lock_guard lock(S().mutex);
-    S().settings = settings;
-}
-
 RemoteConfigSettings RemoteConfig::Settings() {
-    std::lock_guard lock(S().mutex);
-    return S().settings;
+    constexpr const char* kSection = "remoteconfig";
+    RemoteConfigSettings s;
+    s.url = ServicesSettings::Value(kSection, "url", s.url);
+    s.file = ServicesSettings::Value(kSection, "file", s.file);
+    s.connectTimeoutSeconds = ServicesSettings::Value(kSection, "connectTimeoutSeconds", s.connectTimeoutSeconds);
+    s.timeoutSeconds = ServicesSettings::Value(kSection, "timeoutSeconds", s.timeoutSeconds);
+    s.maxBytes = ServicesSettings::Value(kSection, "maxBytes", s.maxBytes);
+    return s;
 }
 
 void RemoteConfig::SetDefaults(Values defaults) {
@@ -129,18 +130,19 @@ void RemoteConfig::SetDefaults(Values defaults) {
 }
 
 void RemoteConfig::FetchAsync(double cacheAgeSeconds, std::function<void(bool)> onComplete) {
-    RemoteConfigSettings cfg;
+    const RemoteConfigSettings cfg = Settings();
     bool fresh = false;
     {
         std::lock_guard lock(S().mutex);
         State& s = S();
-        cfg = s.settings;
         const bool haveFetch = s.info.lastFetchStatus == LastFetchStatus::Success;
         fresh = cacheAgeSeconds > 0 && haveFetch &&
                 (engine::DateTime::UtcNow() - s.info.fetchTime).TotalSeconds() < cacheAgeSeconds;
         if (!fresh) s.info.lastFetchStatus = LastFetchStatus::Pending;
     }
-    WorkerThreads::Start([cfg, fresh, onComplete = std::move(onComplete)] {
+    // Only a download takes long enough to need the caller not to wait for it.
+    const auto mode = !fresh && !cfg.url.empty() ? WorkerThreads::Mode::Async : WorkerThreads::Mode::Wait;
+    WorkerThreads::Start(mode, [cfg, fresh, onComplete = std::move(onComplete)] {
         if (fresh) {
             if (onComplete) onComplete(true);
             return;
@@ -168,7 +170,7 @@ void RemoteConfig::FetchAsync(double cacheAgeSeconds, std::function<void(bool)> 
 }
 
 void RemoteConfig::ActivateAsync(std::function<void(bool)> onComplete) {
-    WorkerThreads::Start([onComplete = std::move(onComplete)] {
+    WorkerThreads::Start(WorkerThreads::Mode::Wait, [onComplete = std::move(onComplete)] {
         bool activated = false;
         std::string document;
         {

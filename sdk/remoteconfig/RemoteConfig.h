@@ -16,7 +16,8 @@
 // GetString answers the active value, else the registered default, else "".
 //
 // FetchAsync and ActivateAsync complete on a worker thread, as the real service does;
-// every member is safe from any thread.
+// only a download returns before it has completed (a file fetch and the activation are
+// done when the call returns). Every member is safe from any thread.
 #include "engine/core/DateTime.h"
 
 #include <cstddef>
@@ -39,6 +40,7 @@ struct ConfigInfo {
     std::string failureMessage;         // why the last fetch failed (for logs)
 };
 
+// The "remoteconfig" section of the services settings, members as below.
 struct RemoteConfigSettings {
     std::string url;
     std::string file;
@@ -52,8 +54,7 @@ public:
     using Values = std::map<std::string, std::string>;
     static constexpr const char* kActiveFile = "remote_config_active.json";
 
-    static void Configure(const RemoteConfigSettings& settings);
-    static RemoteConfigSettings Settings();
+    static RemoteConfigSettings Settings();  // read from the services settings
 
     static void SetDefaults(Values defaults);
     // `cacheAgeSeconds` 0 always fetches; values fetched less than that long ago are

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
-#include "engine/core/Time.h"
+#include "engine/core/DateTime.h"
 #include "engine/ui/Button.h"
 #include "foundation/app/Helpers.h"
 #include "sdk/consent/ConsentForm.h"
@@ -73,13 +73,13 @@ engine::Sequence UMP::DOGatherConsent(std::function<void()> onCanRequestAd) {
     });
     self->Log(self->Status() + " --> WAIT!");
 
-    const float deadline = engine::Time::realtimeSinceStartup() + kUpdateTimeout;
+    const double deadline = engine::Clock::MonotonicSeconds() + kUpdateTimeout;
     while (true) {
         UMP* u = ref.get();
         if (!u) co_return;
         const ConsentStatus s = ConsentInformation::GetConsentStatus();
         if (!u->isChecking || (s != ConsentStatus::Unknown && s != ConsentStatus::Required)) break;
-        if (!u->updateAnswered_ && engine::Time::realtimeSinceStartup() >= deadline) {
+        if (!u->updateAnswered_ && engine::Clock::MonotonicSeconds() >= deadline) {
             u->UpdateFailed("no answer within " + std::to_string(static_cast<int>(kUpdateTimeout)) + " s");
             break;
         }

@@ -7,9 +7,10 @@
 //
 // Threads: the consent service answers on its own thread; each answer is handed whole
 // to the main thread, so everything here runs there. An update that has not answered
-// after kUpdateTimeout seconds of unscaled time counts as an update error (the form,
-// once on screen, waits for the player for as long as it takes), so start-up never
-// hangs on it.
+// after kUpdateTimeout seconds counts as an update error (the form, once on screen,
+// waits for the player for as long as it takes), so start-up never hangs on it. The
+// time-out runs on the monotonic clock: neither the time scale nor a changed wall
+// clock stretches it.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
@@ -28,7 +29,7 @@ namespace Pelko {
 
 class UMP : public engine::Component {
 public:
-    static constexpr float kUpdateTimeout = 10;  // s, unscaled
+    static constexpr double kUpdateTimeout = 10;  // s, monotonic
 
     std::string logPrefix = "UMP ";
     bool HasUnknownError = false;  // never cleared

@@ -4,6 +4,7 @@
 #include "foundation/data/DataManager.h"
 #include "foundation/ui/UIManager.h"
 #include "screens/RaceLoopAutopilot.h"
+#include "sdk/analytics/Analytics.h"
 #include "tests/app/GameRun.h"
 
 #include <csignal>
@@ -30,7 +31,10 @@ TEST(RaceLoop, TwoMissionRacesFromTheGarageThroughTheirResultsAndBackHomeWithThe
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "gara");
     // Both races ran in scenes of the rotation, one after the other without a garage between.
     EXPECT_EQ(log.Count("[SceneHelper] OnSceneLoaded: gara"), 2u);
-    EXPECT_EQ(log.Count("LevelStart mode_id="), 2u);
+    size_t starts = 0;
+    for (const auto& line : sdk::Analytics::Events().ReadLines())
+        if (nlohmann::json::parse(line, nullptr, false).value("name", "") == "Level_all_start") ++starts;
+    EXPECT_EQ(starts, 2u);
 
     // What the file holds is what the hub holds: the levels won were paid and saved.
     DataManager* dm = DataManager::Instance();

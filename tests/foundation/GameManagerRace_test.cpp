@@ -1,6 +1,7 @@
 // The race side of the app-flow manager on the virtual clock: starting a race with its
 // scene choice and fallbacks, each mode's result handler (records, analytics and when its
 // screen shows), results of races already left, paying, and the curvature glide.
+#include "tests/support/AnalyticsCapture.h"
 #include "foundation/app/GameManager.h"
 
 #include "HubFixture.h"
@@ -103,6 +104,7 @@ protected:
 TEST_F(RaceFlow, RaceStartsBehindTheLoadingScreenInTheRotationsNextSceneWithTheThemeSuffix) {
     Scenes({"gara", "city_day", "desert_sunset", "coast_night"});
     LogCapture log;
+    AnalyticsCapture analytics;
     gm->currentMode = ModeOption::Mission;
     hub_->_gameData.currentLevel = 3;
     gm->OnRace();
@@ -112,7 +114,9 @@ TEST_F(RaceFlow, RaceStartsBehindTheLoadingScreenInTheRotationsNextSceneWithTheT
     Run(3);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "city_day");
     EXPECT_EQ(ui->lastStateActive, UIGameState::Ingame);
-    EXPECT_EQ(log.Count("[FirebaseLogger] LevelStart mode_id=Mission level_id=3"), 1u);
+    ASSERT_EQ(analytics.Count("Level_all_start"), 1u);
+    EXPECT_EQ(analytics.Named("Level_all_start")[0].Get("level_id"), "3_Mission");
+    EXPECT_EQ(analytics.Count("Level_03_start_Mission"), 1u);
     EXPECT_EQ(hub_->levelResultDatas->totalMissionPlay, 1);
 
     // Each restart advances the theme and the rotation.
@@ -138,17 +142,18 @@ TEST_F(RaceFlow, SceneNamesForEventsAndAnEmptyRotationFallBack) {
 
 TEST_F(RaceFlow, EveryFifthMissionLevelIsLoggedAsMissionAndRacedAsSpecial) {
     Scenes({"city_day", "desert_sunset"});
-    LogCapture log;
+    AnalyticsCapture analytics;
     hub_->_gameData.currentLevel = 10;
     gm->OnRace();
     Run(3);
-    EXPECT_TRUE(log.Contains("LevelStart mode_id=Mission level_id=10"));
+    ASSERT_EQ(analytics.Count("Level_all_start"), 1u);
+    EXPECT_EQ(analytics.Named("Level_all_start")[0].Get("level_id"), "10_Mission");
     EXPECT_EQ(gm->currentMode, ModeOption::Special);
     gm->OnReset(false);  // Special falls back to Mission, and the next load makes it Special again
     EXPECT_EQ(gm->currentMode, ModeOption::Mission);
     Run(3);
     EXPECT_EQ(gm->currentMode, ModeOption::Special);
-    EXPECT_EQ(log.Count("LevelStart mode_id=Mission level_id=10"), 2u);
+    EXPECT_EQ(analytics.Count("Level_10_start_Mission"), 2u);
 }
 
 TEST_F(RaceFlow, AFailingRaceSceneIsReplacedByTheDesertSceneBeforeTheRaceShows) {
@@ -274,7 +279,7 @@ TEST_F(RaceFlow, HandlersLogTheirAnalyticsWithTheModesLevelAndControl) {
     CarModel* car = hub_->CurrentCar();
     hub_->_gameData.currentLevel = 4;
     hub_->_gameData.controlVihecle = ControlVihecle::Left;
-    LogCapture log;
+    AnalyticsCapture analytics;
     InRace();
     // A win pays, and so advances the level, as its result is filled: the loss comes first.
     gm->OnLoseMision(LoseType::Crash, car, 7, false);
@@ -282,22 +287,33 @@ TEST_F(RaceFlow, HandlersLogTheirAnalyticsWithTheModesLevelAndControl) {
     gm->OnCompleteSpecialLevel(3, 10, 1, 1, car);
     gm->OnLoseEndless(LoseType::Timeup, car, 0, false);
     gm->OnLoseEvent(LoseType::Timeup, car, 0, false);
-    std::string id = " car_id=" + std::to_string(car->carId);
-    EXPECT_TRUE(log.Contains("LevelSuccess mode_id=Mission level_id=4" + id + " time=48"));
-    EXPECT_TRUE(log.Contains("time=100"));
-    EXPECT_TRUE(log.Contains("LevelFailCrashed mode_id=Mission level_id=4" + id + " bot=7 control=Left"));
-    EXPECT_TRUE(log.Contains("control=TiltSteering"));  // an event time-up reports tilt
-    // An Endless time-up logs nothing.
-    EXPECT_EQ(log.Count("LevelFailTimeup"), 1u);
+    const std::string id = std::to_string(car->carId);
+    auto wins = analytics.Named("Level_all_win");
+    ASSERT_EQ(wins.size(), 2u);
+    EXPECT_EQ(wins[0].Get("level_id"), "4_Mission");
+    EXPECT_EQ(wins[0].Get("car_id"), id);
+    EXPECT_EQ(wins[0].Get("time_play"), "48");
+    EXPECT_EQ(wins[1].Get("time_play"), "100");
+    auto crashed = analytics.Named("Level_04_failed_crashed_Mission");
+    ASSERT_EQ(crashed.size(), 1u);
+    EXPECT_EQ(crashed[0].Get("bot_index"), "7");
+    EXPECT_EQ(crashed[0].Get("control_type"), "Left");
+    // An event time-up reports tilt; an Endless time-up logs nothing.
+    EXPECT_EQ(analytics.Count("Level_all_failed_timeup"), 1u);
+    std::vector<std::string> controls;
+    for (const auto& e : analytics.Events())
+        if (e.name.find("_failed_timeup_") != std::string::npos) controls.push_back(e.Get("control_type"));
+    EXPECT_EQ(controls, std::vector<std::string>{"TiltSteering"});
 }
 
 TEST_F(RaceFlow, ACrashWithAFreeReviveIsLoggedButShowsNoLoseScreen) {
     InRace();
-    LogCapture log;
+    AnalyticsCapture analytics;
     Mission().loseCrash = 0;
     gm->OnLoseMision(LoseType::Crash, hub_->CurrentCar(), 2, true);
     Run(4);
-    EXPECT_TRUE(log.Contains("LevelFailCrashed mode_id=Mission"));
+    ASSERT_EQ(analytics.Count("Level_all_failed_crashed"), 1u);
+    EXPECT_EQ(analytics.Named("Level_all_failed_crashed")[0].Get("mode_id"), "Mission");
     EXPECT_EQ(Mission().loseCrash, 1);
     EXPECT_EQ(ui->lastStateActive, UIGameState::Ingame);
 }

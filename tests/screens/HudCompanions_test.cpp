@@ -1,5 +1,6 @@
 // The HUD's companions: the score counter's count-ups, the challenge banner's texts and
 // the steering choice of the first Mission race.
+#include "tests/support/AnalyticsCapture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -104,7 +105,7 @@ TEST_F(Companions, TheFirstSteeringChoiceIsStoredLoggedAndStartsTheRaceAtOnce) {
     hud->selectControlUI = panel;
     Run(0.05f);
 
-    LogCapture log;
+    AnalyticsCapture analytics;
     hud->StartSequence(hud->ShowSelectControlUI());
     Run(0.05f);
     EXPECT_TRUE(panelObject->activeSelf());
@@ -114,7 +115,8 @@ TEST_F(Companions, TheFirstSteeringChoiceIsStoredLoggedAndStartsTheRaceAtOnce) {
 
     panel->btnTilt->onClick.Invoke();
     EXPECT_EQ(dm->_gameData.controlVihecle, ControlVihecle::TiltSteering);
-    EXPECT_TRUE(log.Contains("[FirebaseLogger] SelectControlType TiltSteering"));
+    ASSERT_EQ(analytics.Count("Control_selected"), 1u);
+    EXPECT_EQ(analytics.Named("Control_selected")[0].Get("name"), "TiltSteering");
     EXPECT_TRUE(race->startConfigBegun());  // at once, while the panel fades
     EXPECT_TRUE(panel->tiltTick->activeSelf());
     EXPECT_FALSE(panel->btnTick->activeSelf());

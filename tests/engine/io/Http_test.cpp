@@ -1,18 +1,13 @@
 #include "engine/io/Http.h"
 #include "engine/io/Url.h"
 #include "engine/core/MainThreadDispatcher.h"
+#include "tests/support/LocalHttpServer.h"
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
-#include <map>
 #include <mutex>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 using engine::Http;
 using engine::HttpOptions;
@@ -21,89 +16,25 @@ using engine::Url;
 
 namespace {
 
-// A small HTTP/1.1 server on 127.0.0.1 with fixed routes; one thread per connection.
-class TestServer {
+// The local server with the routes these cases use.
+class TestServer : public testsupport::LocalHttpServer {
 public:
     TestServer() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd_, 16) != 0)
-            throw std::runtime_error("test server cannot listen");
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        acceptor_ = std::thread([this] { Accept(); });
+        Route("/ok", {200, "hello"});
+        Route("/missing", {404, "nope"});
+        Route("/big", {200, std::string(100000, 'x')});
+        Route("/to-ok", {302, "", 0, "Location: /ok\r\n"});
+        Route("/to-file", {302, "", 0, "Location: file:///etc/passwd\r\n"});
+        Route("/slow", {200, "late", 2.0});
+        // No length up front: the cap must act while receiving.
+        RawRoute("/big-unsized", [](const std::string&) {
+            return "HTTP/1.1 200 X\r\nConnection: close\r\n\r\n" + std::string(100000, 'x');
+        });
+        RawRoute("/headers", [](const std::string& request) {
+            return "HTTP/1.1 200 X\r\nContent-Length: " + std::to_string(request.size()) +
+                   "\r\nConnection: close\r\n\r\n" + request;
+        });
     }
-    ~TestServer() {
-        stop_ = true;
-        acceptor_.join();
-        for (auto& t : handlers_) t.join();
-        ::close(fd_);
-    }
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    int Port() const { return port_; }
-    int Connections() const { return connections_; }
-
-private:
-    void Accept() {
-        while (!stop_) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (c < 0) continue;
-            ++connections_;
-            handlers_.emplace_back([this, c] { Serve(c); });
-        }
-    }
-    void Send(int c, const std::string& s) {
-        size_t off = 0;
-        while (off < s.size()) {
-            ssize_t n = ::send(c, s.data() + off, s.size() - off, MSG_NOSIGNAL);
-            if (n <= 0) return;
-            off += static_cast<size_t>(n);
-        }
-    }
-    static std::string Reply(int status, const std::string& body, std::string extra = "") {
-        return "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " + std::to_string(body.size()) +
-               "\r\nConnection: close\r\n" + extra + "\r\n" + body;
-    }
-    void Serve(int c) {
-        std::string req;
-        char buf[4096];
-        while (req.find("\r\n\r\n") == std::string::npos) {
-            ssize_t n = ::recv(c, buf, sizeof buf, 0);
-            if (n <= 0) break;
-            req.append(buf, static_cast<size_t>(n));
-        }
-        std::string path = req.substr(4, req.find(' ', 4) - 4);
-        if (path == "/slow") {
-            for (int i = 0; i < 200 && !stop_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            Send(c, Reply(200, "late"));
-        } else if (path == "/big-unsized") {  // no length up front: the cap must act while receiving
-            Send(c, "HTTP/1.1 200 X\r\nConnection: close\r\n\r\n" + std::string(100000, 'x'));
-        } else {
-            static const std::map<std::string, std::string> routes{
-                {"/ok", Reply(200, "hello")},
-                {"/missing", Reply(404, "nope")},
-                {"/big", Reply(200, std::string(100000, 'x'))},
-                {"/to-ok", Reply(302, "", "Location: /ok\r\n")},
-                {"/to-file", Reply(302, "", "Location: file:///etc/passwd\r\n")},
-            };
-            auto it = routes.find(path);
-            Send(c, path == "/headers" ? Reply(200, req) : it != routes.end() ? it->second : Reply(500, "no route"));
-        }
-        ::close(c);
-    }
-
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> connections_{0};
-    std::thread acceptor_;
-    std::vector<std::thread> handlers_;  // touched by the acceptor only until it joins
 };
 
 HttpOptions WithCap(size_t bytes) {
