@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <exception>
+#include <type_traits>
+#include <variant>
 
 using Param = FirebaseLogger::Param;
 using FL = FirebaseLogger;
@@ -41,6 +43,8 @@ std::vector<Param> AdShowParams(const std::string& typeAds, const std::string& p
 }
 
 void ReportRevenue(int64_t micros, const std::string& currency) {
+    engine::Log::Debug("[FirebaseLogger] AdRevenue network=" + std::string(FL::AdPlatform) + " currency=" + currency +
+                       " revenue=" + std::to_string(static_cast<double>(micros) / FL::microValue));
     sdk::AdRevenue r;
     r.network = FL::AdPlatform;
     r.mediationNetwork = sdk::MediationNetwork::GoogleAdMob;
@@ -63,6 +67,14 @@ int FirebaseLogger::LogLevelDetail() {
 
 void FirebaseLogger::SendLog(const std::string& logName, std::vector<Param> param) {
     try {
+        std::string trace = "[FirebaseLogger] " + logName;
+        for (const Param& p : param)
+            std::visit([&](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, std::string>) trace += " " + p.name + "=" + v;
+                else trace += " " + p.name + "=" + std::to_string(v);
+            }, p.value);
+        engine::Log::Debug(trace);
         param.push_back(Text(P_DeviceId, engine::Device::deviceUniqueIdentifier()));
         param.push_back(Int64(P_TimeStamp, engine::DateTime::UtcNow().TicksSinceUnixEpoch()));
         param.push_back(Text(P_Network, engine::ToString(engine::Device::reachability())));
@@ -282,6 +294,9 @@ void FirebaseLogger::PaidAdIos(int64_t valueMicros, const std::string& currencyC
 
 // ---- revenue -----------------------------------------------------------------------------
 
+void FirebaseLogger::OnImpressAds(const sdk::ads::AdValue& value, const std::string& adType) {
+    OnImpressAds(value.valueMicros, value.currencyCode, adType);
+}
 void FirebaseLogger::OnImpressAds(int64_t valueMicros, const std::string& currencyCode, const std::string&) {
     ReportRevenue(valueMicros, currencyCode);
 }

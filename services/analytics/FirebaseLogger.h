@@ -6,12 +6,17 @@
 // has marked the service Initialized; earlier ones are dropped, never queued. Ad
 // revenue goes to the attribution service whatever the status.
 //
+// Every event, sent or dropped, is also a debug log line "[FirebaseLogger] <name> k=v ..."
+// with the event's own parameters, and every revenue report one "[FirebaseLogger]
+// AdRevenue ...", so a player's log can be matched to the analytics.
+//
 // Fire and forget: a failure is logged and the caller goes on. SendLog and the ad
 // operations may run on any thread (consent callbacks); the level operations read the
 // data hub and run on the main thread.
 #include "foundation/data/ControlVihecle.h"
 #include "foundation/data/EnumNames.h"
 #include "foundation/data/ModeOption.h"
+#include "sdk/ads/AdTypes.h"
 #include "sdk/analytics/Analytics.h"
 
 #include <atomic>
@@ -230,6 +235,7 @@ public:
     static void PaidAdIos(int64_t valueMicros, const std::string& currencyCode);
 
     // Revenue to attribution (not analytics; independent of AnalyticStatus).
+    static void OnImpressAds(const sdk::ads::AdValue& value, const std::string& adType);
     static void OnImpressAds(int64_t valueMicros, const std::string& currencyCode, const std::string& adType);
     static void OnImpressAdsAndroidNative(int64_t adValue, const std::string& currencyCode);
     // Tracking authorisation is not asked on this platform.

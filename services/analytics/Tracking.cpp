@@ -114,23 +114,25 @@ bool Tracking::SetAds(const std::string& config) {
         Log::Warning("[Tracking] no ads hub; ad unit ids not applied");
         return true;
     }
-    struct Slot {
-        const char* unit;
-        const std::string* ids[3];
+    // Every unit of a list whose name matches takes the id of each tier given.
+    auto give = [](auto& units, const std::string& name, std::initializer_list<const std::string*> tiers, auto nameOf) {
+        for (auto& unit : units) {
+            if (!unit || nameOf(*unit) != name) continue;
+            int tier = 0;
+            for (const std::string* id : tiers) {
+                if (!id->empty()) unit->SetAdUnit(*id, tier);
+                ++tier;
+            }
+        }
     };
-    const Slot slots[] = {
-        {"Inter_Open", {&ids.Inter_Open, &ids.Inter_Open_1, &ids.Inter_Open_2}},
-        {"Inter_Default", {&ids.Inter_Default, &ids.Inter_Default_1, &ids.Inter_Default_2}},
-        {"Mrec_Open", {&ids.Mrec_Open, &ids.Mrec_Open_1, &ids.Mrec_Open_2}},
-        {"Mrec_Start_Level", {&ids.Mrec_StartLevel, nullptr, nullptr}},
-        {"Mrec_End_Level", {&ids.Mrec_EndLevel, nullptr, nullptr}},
-        {"Mrec_Default", {&ids.Mrec_Default, nullptr, nullptr}},
-        {"Reward_Default", {&ids.Reward_Default, &ids.Reward_Default_1, &ids.Reward_Default_2}},
-        {"Native_Banner", {&ids.Native_Banner, nullptr, nullptr}},
-    };
-    for (const Slot& slot : slots)
-        for (int tier = 0; tier < 3; ++tier)
-            if (slot.ids[tier] && !slot.ids[tier]->empty()) ads->SetAdUnit(slot.unit, *slot.ids[tier], tier);
+    auto interName = [](const Pelko::AdmobInter& u) { return u.Inter_name(); };
+    auto rewardName = [](const Pelko::AdmobReward& u) { return u.Reward_name(); };
+    give(ads->InterAds, "Inter_Open", {&ids.Inter_Open, &ids.Inter_Open_1, &ids.Inter_Open_2}, interName);
+    give(ads->InterAds, "Inter_Default", {&ids.Inter_Default, &ids.Inter_Default_1, &ids.Inter_Default_2}, interName);
+    give(ads->RewardAds, "Reward_Default", {&ids.Reward_Default, &ids.Reward_Default_1, &ids.Reward_Default_2},
+         rewardName);
+    // The hub has no medium-rectangle or native units yet; their ids wait in the
+    // remote text (GameConfig.AdsUnit) for the banner units to read.
     if (!ids.Open_Ad.empty()) ads->SetOpenAdId(ids.Open_Ad);
     return true;
 }
