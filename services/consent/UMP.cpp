@@ -78,7 +78,9 @@ engine::Sequence UMP::DOGatherConsent(std::function<void()> onCanRequestAd) {
         UMP* u = ref.get();
         if (!u) co_return;
         const ConsentStatus s = ConsentInformation::GetConsentStatus();
-        if (!u->isChecking || (s != ConsentStatus::Unknown && s != ConsentStatus::Required)) break;
+        // The answer counts once it has reached this thread, so its events come first.
+        if (u->updateAnswered_ && (!u->isChecking || (s != ConsentStatus::Unknown && s != ConsentStatus::Required)))
+            break;
         if (!u->updateAnswered_ && engine::Clock::MonotonicSeconds() >= deadline) {
             u->UpdateFailed("no answer within " + std::to_string(static_cast<int>(kUpdateTimeout)) + " s");
             break;
