@@ -25,11 +25,12 @@ GameConfigRemote::EventWindow GameConfigRemote::ComputeEventWindow(std::string_v
 
     const double d = (now - w.start).TotalDays();
     const double span = (w.end - w.start).TotalDays();
-    int weeks = static_cast<int>(std::trunc(d / 7));
-    // Where now sits inside the schedule's current week, in single precision.
+    int weeks = d >= 0 ? static_cast<int>(std::trunc(d / 7)) : 0;
+    // Where now sits inside the schedule's current week, in single precision. Before the
+    // schedule's first start there is no week of it yet: the first event is the next one.
     const float df = static_cast<float>(d);
     const float r = std::clamp(df - std::floor(df / 7.0f) * 7.0f, 0.0f, 7.0f);
-    if (span + 1 < r) ++weeks;  // this week's event ended over a day ago: show next week's
+    if (d >= 0 && span + 1 < r) ++weeks;  // this week's event ended over a day ago: show next week's
     if (weeks >= 1) {
         w.start = w.start.AddDays(7.0 * weeks);
         w.end = w.end.AddDays(7.0 * weeks);

@@ -25,7 +25,7 @@ public:
         EventStatus status = EventStatus::Ended;
     };
     // The window of this week (or the next, once this week's event ended more than a
-    // day ago) around local time `now`.
+    // day ago) around local time `now`; a schedule that starts after `now` stays as given.
     static EventWindow ComputeEventWindow(std::string_view startText, std::string_view endText,
                                           engine::DateTime now);
 

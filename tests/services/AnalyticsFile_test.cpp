@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int Run(std::vector<std::string> args) {
+int RunGame(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -43,7 +43,7 @@ TEST(AnalyticsFile, TwoAutopilotRacesLeaveTheStartUpLevelStartAndResultEventsInO
     fs::create_directories(dir);
     const std::string binary = std::string(TURBOLANE_BINARY_DIR) + "/turbolane";
     ASSERT_TRUE(fs::exists(binary));
-    ASSERT_EQ(Run({binary, "--headless", "--autopilot", "--races", "2", "--data-dir", dir.string()}), 0);
+    ASSERT_EQ(RunGame({binary, "--headless", "--autopilot", "--races", "2", "--data-dir", dir.string()}), 0);
 
     std::ifstream file(dir / "analytics_events.jsonl");
     ASSERT_TRUE(file) << "no analytics file";

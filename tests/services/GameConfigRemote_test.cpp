@@ -26,6 +26,7 @@ TEST(EventWindow, MovesByWholeWeeksAndTellsTheStatus) {
     for (const Case& c : {Case{9.5, 1, EventStatus::Happenning}, Case{10.5, 1, EventStatus::Ended},
                           Case{11.5, 2, EventStatus::Coming}, Case{13, 2, EventStatus::Coming},
                           Case{1, 0, EventStatus::Happenning}, Case{-2, 0, EventStatus::Coming},
+                          Case{-9, 0, EventStatus::Coming},  // a first start ahead stays where it is
                           Case{3.5, 0, EventStatus::Ended}}) {
         SCOPED_TRACE(c.daysAgo);
         auto w = Window(c.daysAgo, now);
@@ -51,7 +52,9 @@ TEST(EventWindow, OnlyTheThreeExactFormatsParse) {
                           Case{"", false, 0}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(GameConfigRemote::ParseEventTime(c.text, t), c.ok);
-        if (c.ok) EXPECT_EQ(t.Hour(), c.hour);
+        if (c.ok) {
+            EXPECT_EQ(t.Hour(), c.hour);
+        }
     }
 }
 
