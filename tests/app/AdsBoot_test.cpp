@@ -111,7 +111,8 @@ TEST_F(AdsBoot, AnInterstitialShowsBeforeTheRaceAndSoundAndTimeComeBackAfterEver
         if (ad == lines.size() && lines[i].text.find("Placement=Start_Level") != std::string::npos &&
             lines[i].text.find("Ad_inters_show_Success") != std::string::npos)
             ad = i;
-        if (race == lines.size() && lines[i].text.find("LevelStart mode_id=") != std::string::npos) race = i;
+        if (race == lines.size() && lines[i].text.find("[FirebaseLogger] Level_all_start mode_id=") != std::string::npos)
+            race = i;
     }
     EXPECT_LT(ad, race);  // the race loaded only after the ad closed
     // Each ad that muted the game gave its sound back.

@@ -265,7 +265,7 @@ TEST_F(CompleteTest, NextIntroducesAFeatureUnlockedByThisRaceInTheGarage) {
         screen->OnNextClick();
         Run(1);
         EXPECT_EQ(gm->_isOnRace, !c.toGarage);
-        EXPECT_EQ(log.Contains("LevelStart"), !c.toGarage);
+        EXPECT_EQ(log.Contains("[FirebaseLogger] Level_all_start"), !c.toGarage);
     }
 }
 
