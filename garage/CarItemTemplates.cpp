@@ -78,6 +78,19 @@ GameObject* Item(const std::string& name, Transform* parent, const MeshPtr& mesh
 
 } // namespace
 
+Color MainColor(std::string_view templateName) {
+    const Looks& looks = Shared();
+    auto pick = [&](const char* kind, const auto& list) -> const MaterialPtr* {
+        for (int i = 0; i < static_cast<int>(list.size()); ++i)
+            if (templateName == Name(kind, i + 1)) return &list[static_cast<size_t>(i)];
+        return nullptr;
+    };
+    for (const MaterialPtr* m : {pick("Rim", looks.rims), pick("Tire", looks.tyres), pick("BodyKit", looks.kits),
+                                 pick("Plate", looks.plates)})
+        if (m && *m) return (*m)->color;
+    return Color::white;
+}
+
 void Register() {
     Engine* engine = Engine::Current();
     if (!engine || engine->HasTemplate(Name("Rim", 1))) return;

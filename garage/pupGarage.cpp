@@ -17,7 +17,9 @@
 #include "garage/CarGarage.h"
 #include "garage/CarInfor.h"
 #include "garage/GarageControler.h"
+#include "garage/InputNumber.h"
 #include "garage/Rotation.h"
+#include "garage/UIItemPower.h"
 #include "garage/UIShopBase.h"
 #include "garage/UITopBar.h"
 #include "garage/Upgrade.h"
@@ -120,6 +122,7 @@ void pupGarage::_OnShowCompleted() {
     checkIngame = false;
     if (CarGarage* list = carGarage.get()) list->UpdateCarGara();
     if (UITopBar* bar = topBar.get()) bar->OnShowComplete();
+    if (UIItemPower* power = iItemPower.get()) power->ShowLastInfor(canShowItemPower);
     UpdateCointUI();
     if (currentShop) {
         MainThreadDispatcher::Enqueue([self = Ref<pupGarage>(this)] {
@@ -156,7 +159,8 @@ void pupGarage::OnBackHomeIngame() {
 
 void pupGarage::SetCurrentUi(UIGarageList value) {
     _currentUI = value;
-    SetShown(iItemPower, value == UIGarageList::WheelShop || value == UIGarageList::BodyShop);
+    if (UIItemPower* power = iItemPower.get())
+        power->gameObject()->SetActive(value == UIGarageList::WheelShop || value == UIGarageList::BodyShop);
     SetShown(renInfor, value == UIGarageList::Garage);
     SetShown(eventBtn, value == UIGarageList::Garage);
     SetShown(bottomInfor, value == UIGarageList::Upgrade);
@@ -374,7 +378,19 @@ void pupGarage::OnChangeInfoSucces(CarModel* _newCar, ExtraPowerType powerType) 
     }
 }
 
-void pupGarage::ShowInputPlate(bool isShow) { SetShown(inputNumber, isShow); }
+void pupGarage::SetUItemPower(const ItemDataBase* _itemModel) {
+    if (!_itemModel) return;
+    canShowItemPower = true;
+    if (UIItemPower* power = iItemPower.get()) power->SetStats(_itemModel);
+}
+
+void pupGarage::ShowInputPlate(bool isShow) {
+    if (InputNumber* input = inputNumber.get()) input->gameObject()->SetActive(isShow);
+}
+
+void pupGarage::OnInputNumber(bool _plateIsOwner) {
+    if (InputNumber* input = inputNumber.get()) input->OnInputNumber(_plateIsOwner);
+}
 
 void pupGarage::UpdateCountNitro() {
     Text* count = coutNitroAds.get();

@@ -6,10 +6,7 @@
 //
 // It lives in the main scene for the whole run; the showroom (GarageControler) and the
 // turntable live in the garage scene and are reached through their instances, so every
-// call into them is skipped while a race scene is loaded.
-//
-// Built in steps: the shops' items, the item power line and the plate input are titled
-// panels for now. Main thread only.
+// call into them is skipped while a race scene is loaded. Main thread only.
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
@@ -34,6 +31,9 @@ class Transform;
 class CarGarage;
 class CarInfor;
 class CarModel;
+class InputNumber;
+struct ItemDataBase;
+class UIItemPower;
 class DataManager;
 class UIManager;
 class UIShopBase;
@@ -68,7 +68,7 @@ public:
     // upgrade panel.
     engine::Ref<engine::Transform> bottom;
     engine::Ref<engine::GameObject> UiUpgrate;
-    engine::Ref<engine::GameObject> inputNumber;  // the plate-number input, plate shop only
+    engine::Ref<InputNumber> inputNumber;  // the plate-number input, plate shop only
     std::vector<engine::Ref<UIShopBase>> ListShop;  // colour, wheel, rim, body kit, plate
     engine::Ref<UIShopBase> currentShop;
     engine::Ref<engine::GameObject> Nitro;  // scale 0 hidden, 1 shown (upgrade view)
@@ -78,7 +78,8 @@ public:
     engine::SpritePtr goldSprite, diamondSprite, adSprite;
     engine::Ref<engine::Button> backCarBtn, eventBtn;
     engine::Ref<engine::RectTransform> upgradeBtn;  // pointer target of the upgrade walkthrough
-    engine::Ref<engine::GameObject> iItemPower, renInfor;
+    engine::Ref<UIItemPower> iItemPower;
+    engine::Ref<engine::GameObject> renInfor;
     engine::Ref<UITopBar> topBar;
     engine::Ref<engine::GameObject> spoilerShopBtn, rimShopBtn, wheelShopBtn, bottomInfor;
     engine::Ref<engine::Transform> carList;  // the car strip at the bottom
@@ -116,7 +117,10 @@ public:
     void OnBuyCarSuccess();
     void OnUpgradeSucces(CarModel* _newCar);
     void OnChangeInfoSucces(CarModel* _newCar, ExtraPowerType powerType);
+    // The item power line shows the item's bonus (and may show again with the screen).
+    void SetUItemPower(const ItemDataBase* _itemModel);
     void ShowInputPlate(bool isShow);
+    void OnInputNumber(bool _plateIsOwner);
     void UpdateCountNitro();
     void addNitro();
     void OnReward(Pelko::ADTYPE reward);

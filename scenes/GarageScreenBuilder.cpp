@@ -6,10 +6,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "garage/UIShopBase.h"
 #include "garage/UITopBar.h"
 #include "garage/pupGarage.h"
 #include "scenes/GarageCarListBuilder.h"
+#include "scenes/ShopScreenBuilder.h"
 #include "scenes/UiFactory.h"
 
 #include <cmath>
@@ -148,24 +148,7 @@ pupGarage* Build(Transform* canvas) {
     g->priceLevelText = MakeLabel("PriceLevel", buy->transform(), "", 30, {330, 90}, {0, 0});
     g->btnBuy.get()->SetActive(false);
 
-    // The shops, for now titled panels.
-    const char* shops[5][2] = {{"ColorShopPanel", "COLOR SHOP"}, {"WheelShopPanel", "TYRE SHOP"},
-                               {"RimShopPanel", "RIM SHOP"}, {"BodyKitShopPanel", "BODY KIT SHOP"},
-                               {"PlateShopPanel", "PLATE SHOP"}};
-    for (auto& s : shops) {
-        auto* panel = TitledPanel<UIShopBase>(s[0], r, s[1], {560, 620}, {-640, 40});
-        panel->shopName = s[1];
-        panel->gameObject()->SetActive(false);
-        g->ListShop.emplace_back(panel);
-    }
-    Image* plate = MakePanel("InputNumber", r, kPanel, {520, 100}, {0, -300});
-    MakeLabel("Title", plate->transform(), "PLATE NUMBER", 40, {500, 80}, {0, 0}, kAccent);
-    g->inputNumber = plate->gameObject();
-    plate->gameObject()->SetActive(false);
-    Image* power = MakePanel("ItemPower", r, kPanel, {420, 90}, {740, -30});
-    MakeLabel("Title", power->transform(), "ITEM POWER", 36, {400, 80}, {0, 0}, Color(0.7f, 0.72f, 0.8f, 1));
-    g->iItemPower = power->gameObject();
-    power->gameObject()->SetActive(false);
+    ShopScreenBuilder::Build(g, r);
 
     // The upgrade view: its panel waits below the screen and docks at the bottom anchor.
     GarageCarListBuilder::BuildUpgrade(g, r);

@@ -10,14 +10,13 @@
 #include "engine/ui/Text.h"
 #include "foundation/ui/UICurrency.h"
 #include "foundation/ui/UIManager.h"
-#include "garage/PopupGift.h"
-#include "garage/PopupRentCar.h"
 #include "race/core/ChallengeInfor.h"
 #include "race/core/SelectControl.h"
 #include "race/core/UICombo.h"
 #include "race/core/UIIngameController.h"
 #include "race/core/pupIngame.h"
 #include "scenes/CompleteScreenBuilder.h"
+#include "scenes/GiftPopupsBuilder.h"
 #include "scenes/UiFactory.h"
 #include "screens/UIPopupEvent.h"
 #include "screens/UIPopupResultEvent.h"
@@ -177,17 +176,7 @@ void BuildPopups(UIManager* ui, Transform* canvas) {
     UiFactory::MakeButton("Close", rate->transform(), "CLOSE", kSmall, {0, -170}, On(rate, &pupRate::OnClose));
     ui->_pupRate = rate;
 
-    auto* gift = Dialog<PopupGift>(canvas, "PopupGift", "A GIFT FOR YOU", {1100, 620});
-    gift->giftText = Line(gift->transform(), "Gift", "", 56, {0, 40}, Color::white, {1000, 140});
-    UiFactory::MakeButton("Take", gift->transform(), "TAKE IT", kSmall, {200, -190}, On(gift, &PopupGift::OnMainAction));
-    UiFactory::MakeButton("Close", gift->transform(), "CLOSE", kSmall, {-200, -190},
-                          On(gift, &PopupGift::OnCloseClick), kSecondary);
-    ui->popupGift = gift;
-
-    auto* rent = Dialog<PopupRentCar>(canvas, "PopupRentCar", "TRY THIS CAR", {1100, 620});
-    rent->carText = Line(rent->transform(), "Car", "", 56, {0, 40}, Color::white, {1000, 140});
-    UiFactory::MakeButton("Close", rent->transform(), "CLOSE", kSmall, {0, -190}, On(rent, &PopupRentCar::OnClose));
-    ui->popupRentCar = rent;
+    GiftPopupsBuilder::Build(ui, canvas);
 }
 
 // ---- the in-race screen -----------------------------------------------------------------

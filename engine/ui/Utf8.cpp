@@ -78,4 +78,11 @@ std::string Prefix(std::string_view text, size_t count) {
     return std::string(text.substr(0, i));
 }
 
+std::string UpperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
 } // namespace engine::utf8

@@ -16,5 +16,7 @@ std::string Encode(std::u32string_view cps);
 size_t Length(std::string_view text);  // in code points
 // The first `count` code points.
 std::string Prefix(std::string_view text, size_t count);
+// a-z upper-cased; every other byte, multi-byte sequences included, kept as it is.
+std::string UpperAscii(std::string_view text);
 
 } // namespace engine::utf8

@@ -5,6 +5,7 @@
 #include "foundation/data/ItemDataBase.h"
 
 struct ColorModel : ItemDataBase {
+    std::string_view ItemTypeName() const override { return "Color"; }
     engine::MaterialPtr materialList1;   // garage look
     engine::MaterialPtr materialOnRace;  // race look
 

@@ -2,11 +2,22 @@
 // One customisation item of a catalogue (colour, plate, rim, tyre, body kit). Ids run
 // 1..n in catalogue order; ownership is kept per car (CarModel's lists), not here.
 #include <string>
+#include <string_view>
 
 #include "engine/io/JsonMap.h"
 #include "foundation/data/ExtraPowerType.h"
 
 struct ItemDataBase {
+    ItemDataBase() = default;
+    ItemDataBase(const ItemDataBase&) = default;
+    ItemDataBase& operator=(const ItemDataBase&) = default;
+    ItemDataBase(ItemDataBase&&) = default;
+    ItemDataBase& operator=(ItemDataBase&&) = default;
+    virtual ~ItemDataBase() = default;
+
+    // The kind's name as the gift popup shows it (the model's name without "Model").
+    virtual std::string_view ItemTypeName() const { return "Item"; }
+
     std::string name;
     int itemId = 0;
     bool isOwner = false;     // unused by the catalogue

@@ -4,6 +4,7 @@
 #include "foundation/data/ItemDataBase.h"
 
 struct PlateModel : ItemDataBase {
+    std::string_view ItemTypeName() const override { return "Plate"; }
     std::string prefab;  // template name
     engine::Color colorOfNumber = engine::Color::black;
 

@@ -3,6 +3,7 @@
 
 // A tyre and the template that shows it.
 struct TireModel : ItemDataBase {
+    std::string_view ItemTypeName() const override { return "Tire"; }
     std::string wheel;  // template name
 
     static void Fields(engine::JsonFields<TireModel>& f) {

@@ -12,6 +12,8 @@
 #include "foundation/ui/UIManager.h"
 #include "garage/CarGarage.h"
 #include "garage/CarInfor.h"
+#include "garage/InputNumber.h"
+#include "garage/UIItemBase.h"
 #include "garage/Rotation.h"
 #include "garage/UIShopBase.h"
 #include "garage/UITopBar.h"
@@ -148,11 +150,12 @@ TEST_F(GarageScreen, ShopsPauseTheTurntableExceptTheColourShopAndBackResumesIt) 
     garage->OnColorShop();
     EXPECT_FALSE(turntable->isDrag);
     EXPECT_EQ(garage->currentUi(), UIGarageList::ColorShop);
-    EXPECT_TRUE(garage->ListShop[0]->gameObject()->activeSelf());
+    EXPECT_EQ(garage->currentShop.get(), garage->ListShop[0].get());
+    EXPECT_TRUE(garage->ListShop[0]->_currentItem) << "the equipped paint is selected";
     garage->OnPlateShop();
     EXPECT_TRUE(turntable->isDrag);
-    EXPECT_FALSE(garage->ListShop[0]->gameObject()->activeSelf()) << "the open shop closes first";
-    EXPECT_TRUE(garage->inputNumber->activeSelf());
+    EXPECT_FALSE(garage->ListShop[0]->_currentItem) << "the open shop closes first";
+    EXPECT_TRUE(garage->inputNumber->gameObject()->activeSelf());
     EXPECT_TRUE(garage->btnBack->gameObject()->activeSelf());
     garage->backShop();
     EXPECT_EQ(garage->currentUi(), UIGarageList::Garage);
@@ -175,7 +178,7 @@ TEST_F(GarageScreen, AfterARaceEveryPanelIsBackAtRestWithNoShopOpen) {
     garage->OnBackHomeIngame();
     engine.RunSeconds(1.0f);
     EXPECT_FALSE(garage->currentShop);
-    EXPECT_FALSE(garage->ListShop[3]->gameObject()->activeSelf());
+    EXPECT_EQ(At(garage->ListShop[3]->transform()), garage->ListShop[3]->originPosition) << "slid away";
     EXPECT_EQ(garage->currentUi(), UIGarageList::Garage);
     EXPECT_EQ(At(garage->shop.get()), left);
     EXPECT_EQ(At(garage->carInfor->transform()), right);
