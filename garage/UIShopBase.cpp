@@ -41,8 +41,8 @@ void UIShopBase::OnShop() {
     ::pupGarage* g = Garage();
     GameObject* panel = parentObj.get();
     Transform* anchor = g ? g->bottom.get() : nullptr;
-    // The garage screen covers the canvas, so the anchor's local y is its canvas y.
-    if (panel && anchor) DOLocalMoveY(panel->transform(), anchor->localPosition().y, kSlideTime);
+    // Docks where the anchor is on screen, wherever the two sit in the hierarchy.
+    if (panel && anchor) DOMoveY(panel->transform(), anchor->position().y, kSlideTime);
 }
 
 void UIShopBase::OnHideShop() {

@@ -59,7 +59,7 @@ public:
     // Refreshes the Race/Buy pair for the selected item.
     virtual void OnGetItem();
 
-    // Slides the panel up to the bottom anchor's y.
+    // Slides the panel up to the bottom anchor's height on screen.
     void OnShop();
     // Closes the shop without re-selecting the equipped item (the return from a race).
     void OnHideShopAfterRace();

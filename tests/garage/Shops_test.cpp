@@ -149,6 +149,19 @@ TEST_F(Shops, EveryShopBuildsOneCellPerCatalogueItemOnce) {
     }
 }
 
+TEST_F(Shops, AShopSlidesUpToTheBottomAnchorWhileOpenAndBackWhenClosed) {
+    for (int s = kColor; s <= kPlate; ++s) {
+        SCOPED_TRACE(s);
+        UIShopBase* shop = Open(static_cast<Shop>(s));
+        Transform* panel = shop->parentObj->transform();
+        Run(UIShopBase::kSlideTime + 0.1f);
+        EXPECT_NEAR(panel->position().y, garage->bottom->position().y, 1e-3f);
+        garage->backShop();
+        Run(UIShopBase::kSlideTime + 0.1f);
+        EXPECT_EQ(panel->localPosition(), shop->originPosition);
+    }
+}
+
 TEST_F(Shops, AnOwnedItemIsEquippedAtOnceAndAnUnownedOneOnlyPreviewedWithItsPrice) {
     struct Case {
         Shop shop;
