@@ -45,8 +45,9 @@ struct Looks {
         for (int i = 0; i < kTyres; ++i) {
             float g = 0.04f + 0.012f * static_cast<float>(i);
             tyres[i] = Shiny("Tyre", Color(g, g, g * 1.1f), 0.05f);
-            // Later tyres are wider (sport tyres).
-            tyreMeshes[i] = CarMeshes::Tyre(kWheelRadius, 0.25f + 0.01f * static_cast<float>(i));
+            // Later tyres are wider (sport tyres), all narrower than the rim's face so that
+            // the rim always shows.
+            tyreMeshes[i] = CarMeshes::Tyre(kWheelRadius, 0.22f + 0.007f * static_cast<float>(i));
         }
         const Color kitColors[kBodyKits] = {{0.08f, 0.08f, 0.09f}, {0.92f, 0.92f, 0.92f}, {0.85f, 0.1f, 0.08f},
                                             {0.95f, 0.72f, 0.1f}, {0.1f, 0.5f, 0.95f}, {0.2f, 0.22f, 0.24f}};

@@ -3,9 +3,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
-#include "foundation/data/CarModel.h"
 #include "foundation/data/ColorModel.h"
-#include "foundation/data/DataManager.h"
 #include "foundation/data/PlateModel.h"
 #include "foundation/data/RimModel.h"
 #include "foundation/data/SpoilerModel.h"
@@ -212,13 +210,6 @@ SpritePtr Plate(const PlateModel& m) {
     return cv.ToSprite();
 }
 
-Color CarPaint(const CarModel& car) {
-    if (DataManager* dm = DataManager::Instance())
-        for (const ColorModel& c : dm->colorDatas.listColor)
-            if (c.itemId == car.currentColorIndex && c.materialList1) return c.materialList1->color;
-    return Color(0.8f, 0.12f, 0.1f, 1);
-}
-
 std::map<std::string, SpritePtr>& Cache() {
     static std::map<std::string, SpritePtr> cache;
     return cache;
@@ -249,29 +240,6 @@ SpritePtr For(const ItemDataBase& item) {
     if (auto* m = dynamic_cast<const SpoilerModel*>(&item)) return Cached(key + m->bodyKit, [m] { return Kit(*m); });
     if (auto* m = dynamic_cast<const PlateModel*>(&item)) return Cached(key + m->prefab, [m] { return Plate(*m); });
     return nullptr;
-}
-
-SpritePtr Car(const CarModel& car) {
-    Color paint = CarPaint(car);
-    paint.a = 1;
-    std::string key = "Car:" + std::to_string(car.carId) + ":" + std::to_string(paint.r) + "," +
-                      std::to_string(paint.g) + "," + std::to_string(paint.b);
-    return Cached(key, [paint] {
-        Canvas cv;
-        cv.Fill([](float x, float y) { return Inside(Box(x, y, C, 80, 42, 3, 3)) * 0.35f; }, Color(0, 0, 0, 1));
-        // Cabin: a box leaning back, glass inside.
-        cv.Fill([](float x, float y) { return Inside(Box(x + (y - 44) * 0.35f, y, C + 4, 46, 20, 10, 7)); },
-                Scale(paint, 0.85f));
-        cv.Fill([](float x, float y) { return Inside(Box(x + (y - 44) * 0.35f, y, C + 4, 47, 16, 7, 5)); },
-                Color(0.25f, 0.35f, 0.45f, 1));
-        cv.Fill([](float x, float y) { return Inside(Box(x, y, C, 62, 42, 10, 6)); },
-                [paint](float, float y) { return TopLit(paint, y, 52, 72); });
-        for (float wx : {C - 26, C + 26}) {
-            cv.Fill([wx](float x, float y) { return Inside(Disc(x, y, wx, 72, 10)); }, Color(0.08f, 0.08f, 0.09f, 1));
-            cv.Fill([wx](float x, float y) { return Inside(Disc(x, y, wx, 72, 5)); }, Color(0.75f, 0.76f, 0.8f, 1));
-        }
-        return cv.ToSprite();
-    });
 }
 
 SpritePtr Nitro() {

@@ -1,15 +1,14 @@
 #pragma once
-// Pictures of the garage's items and cars, drawn in code (no art ships with the game):
-// a paint chip in the colour's garage paint, a rim with its metal and spoke count, a
-// tyre with its rubber and tread, a spoiler as wide as the kit's wing, a plate in its
-// colour with a number in the number colour, a car's side view in its paint, and the
-// nitro bottle, a padlock and the four stat icons. Each is drawn once and kept by its item's picture name for the run.
+// Pictures of the garage's items, drawn in code (no art ships with the game): a paint
+// chip in the colour's garage paint, a rim with its metal and spoke count, a tyre with
+// its rubber and tread, a spoiler as wide as the kit's wing, a plate in its colour with
+// a number in the number colour; also the nitro bottle, a padlock and the four stat
+// icons. Each is drawn once and kept by its item's picture name for the run.
 // Main thread only.
 #include "engine/render/Sprite.h"
 #include "foundation/data/ExtraPowerType.h"
 
 struct ItemDataBase;
-class CarModel;
 
 namespace ItemThumbs {
 
@@ -17,8 +16,6 @@ inline constexpr int kSize = 96;  // px, square
 
 // The picture of a catalogue item by its kind; null for an item of no known kind.
 engine::SpritePtr For(const ItemDataBase& item);
-// The side view of a car in its equipped paint.
-engine::SpritePtr Car(const CarModel& car);
 engine::SpritePtr Nitro();
 // A padlock, for cells of items the car does not own.
 engine::SpritePtr Lock();

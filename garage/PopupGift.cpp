@@ -14,6 +14,7 @@
 #include "foundation/data/ItemDataBase.h"
 #include "foundation/data/UpgradeItem.h"
 #include "foundation/ui/UIToast.h"
+#include "garage/CarThumbnails.h"
 #include "garage/ItemThumbs.h"
 #include "services/ads/AdsController.h"
 
@@ -128,7 +129,7 @@ void PopupGift::ShowCarGift(CarModel* car, std::function<void()> onAction, std::
     SetActions(std::move(onAction), std::move(onCancel_));
     Toast("New car unlocked!", true);
     useAdReward = false;
-    ShowPicture(ItemThumbs::Car(*car), 2);
+    ShowPicture(CarThumbnails::Get(*car), 2);
     GiftMode(NextTitle(title_));
     SetTexts("GET CAR", "Congratulation, You get a new vehicle!");
     OnShowGift(false);

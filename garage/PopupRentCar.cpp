@@ -11,7 +11,7 @@
 #include "foundation/data/DataManager.h"
 #include "foundation/ui/UIAnimBase.h"
 #include "garage/GarageControler.h"
-#include "garage/ItemThumbs.h"
+#include "garage/CarThumbnails.h"
 #include "services/ads/AdsController.h"
 #include "vehicle/audio/SoundFX.h"
 
@@ -56,7 +56,7 @@ void PopupRentCar::GetCarInfor(CarModel* car, Pelko::ADTYPE rewardType) {
     currentCar = car;
     currentRewardType = rewardType;
     isActive = true;
-    if (Image* thumb = carThumb.get()) thumb->sprite = ItemThumbs::Car(*car);
+    if (Image* thumb = carThumb.get()) thumb->sprite = CarThumbnails::Get(*car);
     if (Text* t = carSpeed.get()) {
         float speed = 0;
         if (DataManager* dm = DataManager::Instance()) speed = car->maxSpeed(dm->_gameConfig);

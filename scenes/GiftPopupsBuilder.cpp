@@ -101,7 +101,7 @@ void BuildRent(UIManager* ui, Transform* canvas) {
     Transform* f = nullptr;
     auto* rent = Dialog<PopupRentCar>(canvas, "PopupRentCar", {1000, 660}, f);
     MakeLabel("Title", f, "TRY THIS CAR", 76, {700, 100}, {-80, 260}, kAccent);
-    Image* thumb = MakePanel("CarThumb", f, Color::white, {360, 360}, {-230, 10});
+    Image* thumb = MakePanel("CarThumb", f, Color::white, {460, 300}, {-230, 10});
     thumb->preserveAspect = true;
     rent->carThumb = thumb;
     Text* speedLabel = MakeLabel("SpeedLabel", f, "TOP SPEED", 34, {380, 50}, {220, 110}, kDim);

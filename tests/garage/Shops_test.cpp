@@ -147,6 +147,11 @@ TEST_F(Shops, EveryShopBuildsOneCellPerCatalogueItemOnce) {
             EXPECT_TRUE(thumb->sprite) << "every item has its picture";
         }
     }
+    // The claim-spoiler lesson points at a kit's cell by its id.
+    auto* kits = dynamic_cast<BodyKitShop*>(garage->ListShop[kBodyKit].get());
+    ASSERT_NE(kits, nullptr);
+    EXPECT_EQ(kits->GetSpoilerItem(2), RectTransform::Of(kits->FindCell(2)->transform()));
+    EXPECT_EQ(kits->GetSpoilerItem(99), nullptr);
 }
 
 TEST_F(Shops, AShopSlidesUpToTheBottomAnchorWhileOpenAndBackWhenClosed) {
