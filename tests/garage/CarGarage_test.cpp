@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace engine;
 using namespace carlisttest;
@@ -114,6 +115,23 @@ TEST_F(CarListTest, ABrowsedLockedCarIsShownButTheNextRefreshReturnsToTheLastUsa
     Run(1.0f);
     Tap(Sparrow);
     EXPECT_EQ(TweenManager::KillTarget(list->contentPanel.get()), 0) << "no scroll for the selected cell";
+}
+
+TEST_F(CarListTest, ASelectedCellScrollsIntoTheStripsView) {
+    auto inView = [&](int id) {
+        auto cellBox = RectTransform::Of(cell(id)->transform())->GetWorldCorners();
+        auto viewBox = list->viewport->GetWorldCorners();
+        return cellBox[0].x >= viewBox[0].x - 0.5f && cellBox[2].x <= viewBox[2].x + 0.5f;
+    };
+    const int last = static_cast<int>(list->cells().size());
+    ASSERT_FALSE(inView(last)) << "the strip is longer than its view";
+    Tap(last);
+    Run(0.6f);
+    EXPECT_TRUE(inView(last));
+    Tap(Sparrow);
+    Run(0.6f);
+    EXPECT_TRUE(inView(Sparrow));
+    EXPECT_FALSE(inView(last));
 }
 
 TEST_F(CarListTest, TheThirdClaimRewardUnlocksTheAdCarEachCountSavedAtOnce) {
