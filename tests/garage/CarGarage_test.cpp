@@ -43,15 +43,18 @@ TEST_F(CarListTest, EachUnlockTypeBuysOrAnswersAsItShould) {
         // Owned, but the saved current car stays the one before.
         {"level reached", Bolt, 0, 0, 9, true, 0, 0, Sparrow, ""},
         {"daily login", Zephyr, 0, 0, 1, false, 0, 0, Sparrow, "CLAIM THIS CAR AT DAY 7!"},
+        // A store car is owned from the first run; one that is not stays as it is.
+        {"store", Aurora, 90000, 900, 50, false, 90000, 900, Sparrow, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (int id : {Marlin, Tempest, Bolt}) car(id)->isOwner = false;
+        for (int id : {Marlin, Tempest, Bolt, Aurora}) car(id)->isOwner = false;
         hub_->SetCurrentCarIndex(Sparrow);
         hub_->_gameData.goldCollected = c.gold;
         hub_->_gameData.diamondCollected = c.diamonds;
         hub_->_gameData.playerLevel = c.level;
         toast->gameObject()->SetActive(false);
+        list->UpdateCarGara();  // the locks follow the reset ownership
         Tap(c.id);
         EXPECT_TRUE(Shown(garage->btnBuy));
         garage->btnBuy->GetComponent<Button>()->onClick.Invoke();

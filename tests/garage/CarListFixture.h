@@ -25,7 +25,7 @@
 namespace carlisttest {
 
 // The shipped cars used here, by id.
-enum Car { Sparrow = 1, Marlin = 2, Cinder = 3, Bolt = 6, Zephyr = 7, Tempest = 8, Onyx = 11 };
+enum Car { Sparrow = 1, Marlin = 2, Cinder = 3, Aurora = 5, Bolt = 6, Zephyr = 7, Tempest = 8, Onyx = 11 };
 
 class CarListTest : public hubfixture::HubTest {
 protected:
