@@ -17,15 +17,14 @@
 #include "garage/pupGarage.h"
 #include "race/camera/CurvedWorld.h"
 #include "race/world/AIGameLevel.h"
+#include "scenes/DailyScreenBuilder.h"
+#include "scenes/FirstRunScreenBuilder.h"
 #include "scenes/GarageScreenBuilder.h"
 #include "scenes/ScreenBuilders.h"
 #include "scenes/UiFactory.h"
 #include "scenes/WidgetBuilders.h"
-#include "screens/PupAge.h"
-#include "screens/PupGacha.h"
-#include "screens/UIDailyRewardListView.h"
-#include "screens/pupSelectLanguage.h"
 #include "scenes/AdsSceneData.h"
+#include "sdk/localization/Localization.h"
 #include "services/ads/AdsController.h"
 #include "services/analytics/FirebaseLogger.h"
 #include "services/analytics/Tracking.h"
@@ -41,24 +40,10 @@ namespace {
 
 constexpr int kScreensSortingOrder = 0;
 constexpr int kLoadingSortingOrder = 50;
-const Color kPanel(0.09f, 0.11f, 0.16f, 0.96f);
-const Color kAccent(1.0f, 0.62f, 0.12f, 1);
 
 template <typename T>
 T* Manager(const char* name) {
     return GameObject::Create(name)->AddComponent<T>();
-}
-
-// A full-screen titled panel carrying the popup component T.
-template <typename T>
-T* Screen(Transform* canvas, const char* name, const std::string& title) {
-    RectTransform* rt = UiFactory::MakeFull(name, canvas);
-    auto* bg = rt->gameObject()->AddComponent<Image>();
-    bg->color = kPanel;
-    UiFactory::MakeLabel("Title", rt, title, 96, {1600, 140}, {0, 300}, kAccent);
-    auto* popup = rt->gameObject()->AddComponent<T>();
-    rt->gameObject()->SetActive(false);
-    return popup;
 }
 
 void BuildUi(UIManager* ui) {
@@ -71,24 +56,8 @@ void BuildUi(UIManager* ui) {
     pupGarage* garage = GarageScreenBuilder::Build(c);
     ui->gameStatesUI[UIGameState::Garage] = garage;
 
-    auto* lang = Screen<pupSelectLanguage>(c, "pupSelectLanguage", "CHOOSE YOUR LANGUAGE");
-    UiFactory::MakeButton("English", lang->transform(), "ENGLISH", {480, 130}, {0, -60},
-                          [lang] { lang->OnChooseLanguage(); });
-    ui->pupSelectLanguage = lang;
-
-    auto* age = Screen<PupAge>(c, "PupAge", "HOW OLD ARE YOU?");
-    UiFactory::MakeButton("Confirm", age->transform(), "16 OR OLDER", {520, 130}, {0, -60},
-                          [age] { age->OnConfirm(); });
-    ui->pupSelectAge = age;
-
-    auto* daily = Screen<UIDailyRewardListView>(c, "UIDailyRewardListView", "DAILY REWARD");
-    UiFactory::MakeButton("Claim", daily->transform(), "CLAIM", {420, 130}, {0, -300},
-                          [daily] { daily->OnClaim(); });
-    ui->dailyRewardUI = daily;
-
-    auto* spin = Screen<PupGacha>(c, "PupGacha", "LUCKY WHEEL");
-    UiFactory::MakeButton("Close", spin->transform(), "CLOSE", {420, 130}, {0, -300}, [spin] { spin->OnClose(); });
-    ui->spinUI = spin;
+    FirstRunScreenBuilder::Build(ui, c);
+    DailyScreenBuilder::Build(ui, c);
 
     // The race loop's screens and the HUD, then the popups drawn over them.
     ScreenBuilders::BuildIngame(ui, c);
@@ -102,6 +71,8 @@ void BuildUi(UIManager* ui) {
 } // namespace
 
 void BuildMainScene(Scene) {
+    // The text language of this run is the one kept in this data folder's preferences.
+    sdk::Localization::Instance().Reload();
     auto* gm = Manager<GameManager>("GameManager");
     gm->garaScene = "gara";
     gm->defaultScene = "city";

@@ -16,13 +16,13 @@
 #include "race/core/UIIngameController.h"
 #include "race/core/pupIngame.h"
 #include "scenes/CompleteScreenBuilder.h"
+#include "scenes/FirstRunScreenBuilder.h"
 #include "scenes/GiftPopupsBuilder.h"
 #include "scenes/UiFactory.h"
 #include "screens/UIPopupEvent.h"
 #include "screens/UIPopupResultEvent.h"
 #include "screens/UISelectLevel.h"
 #include "screens/pupFail.h"
-#include "screens/pupRate.h"
 #include "screens/pupSetting.h"
 #include "vehicle/physics/InputManager.h"
 
@@ -171,10 +171,7 @@ void BuildEvent(UIManager* ui, Transform* canvas) {
 }
 
 void BuildPopups(UIManager* ui, Transform* canvas) {
-    auto* rate = Dialog<pupRate>(canvas, "pupRate", "ENJOYING THE RIDE?", {1000, 560});
-    Line(rate->transform(), "Hint", "Tell us what you think of the game.", 44, {0, 30}, kDim, {900, 80});
-    UiFactory::MakeButton("Close", rate->transform(), "CLOSE", kSmall, {0, -170}, On(rate, &pupRate::OnClose));
-    ui->_pupRate = rate;
+    FirstRunScreenBuilder::BuildRate(ui, canvas);
 
     GiftPopupsBuilder::Build(ui, canvas);
 }

@@ -78,11 +78,15 @@ bool RaceLoopAutopilot::AnswerPopups() {
         if (Press(p)) act();
         return true;
     };
-    return answer(ui->pupSelectLanguage.get(), [ui] { ui->pupSelectLanguage->OnChooseLanguage(); }) ||
-           answer(ui->pupSelectAge.get(), [ui] { ui->pupSelectAge->OnConfirm(); }) ||
+    return answer(ui->pupSelectLanguage.get(),
+                  [ui] {
+                      ui->pupSelectLanguage->OnSelectLanguage(0);
+                      ui->pupSelectLanguage->OnSaveLanguage();
+                  }) ||
+           answer(ui->pupSelectAge.get(), [ui] { ui->pupSelectAge->OnChooseAge(); }) ||
            answer(ui->dailyRewardUI.get(), [ui] { ui->dailyRewardUI->OnClaim(); }) ||
            answer(ui->spinUI.get(), [ui] { ui->spinUI->OnClose(); }) ||
-           answer(ui->_pupRate.get(), [ui] { ui->_pupRate->OnClose(); }) ||
+           answer(ui->_pupRate.get(), [ui] { ui->_pupRate->OnClickIgnore(); }) ||
            // A gift's own action would start a race of its own; the driver only runs the ones asked for.
            answer(ui->popupGift.get(), [ui] { ui->popupGift->OnCloseClick(); }) ||
            answer(ui->popupRentCar.get(), [ui] { ui->popupRentCar->OnClose(); });

@@ -3,13 +3,9 @@
 
 #include <cstring>
 #include <mutex>
-#include <thread>
 
+#include <SDL.h>
 #include <curl/curl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace engine {
 namespace {
@@ -22,22 +18,13 @@ std::string Lower(std::string s) {
     return s;
 }
 
-bool Spawn(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-    if (rc != 0) {
-        Log::Warning(std::string("[Url] cannot start ") + args[0] + ": " + std::strerror(rc));
+// SDL's opener hands the address to the desktop's handler (xdg-open) by exec, never
+// through a shell, and reaps its own helper process.
+bool OpenWithSdl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Warning(std::string("[Url] cannot open the address: ") + SDL_GetError());
         return false;
     }
-    // xdg-open hands the address to the browser and exits; reap it so no zombie stays.
-    std::thread([pid] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
     return true;
 }
 
@@ -101,7 +88,7 @@ bool Url::OpenURL(std::string_view url) {
         std::lock_guard lock(g_launcherMutex);
         launcher = g_launcher;
     }
-    bool started = launcher ? launcher(argv) : Spawn(argv);
+    bool started = launcher ? launcher(argv) : OpenWithSdl(*valid);
     if (started) Log::Info("[Url] opening " + *valid);
     return started;
 }

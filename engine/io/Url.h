@@ -18,8 +18,8 @@ public:
     // and no whitespace or control characters; none otherwise (`why` says why).
     static std::optional<std::string> ValidateWeb(std::string_view url, std::string* why = nullptr);
 
-    // Opens the address in the desktop browser by starting `xdg-open <url>` directly
-    // (no shell). False, with a log line, when the address is refused or the program
+    // Opens the address in the desktop browser through SDL's URL opener (which execs
+    // xdg-open, no shell). False, with a log line, when the address is refused or the program
     // cannot be started; true says the opener started, not that a page showed.
     static bool OpenURL(std::string_view url);
 

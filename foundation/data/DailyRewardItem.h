@@ -12,6 +12,8 @@ struct DailyRewardItem {
     int amount = 0;             // the amount, or the car id for NEWCAR
     std::string rewardSprite;   // resource path of the picture; loaded by the screen that shows it
 
+    bool operator==(const DailyRewardItem&) const = default;
+
     static void Fields(engine::JsonFields<DailyRewardItem>& f) {
         f("name", &DailyRewardItem::name)("index", &DailyRewardItem::index)("Type", &DailyRewardItem::Type)
          ("amount", &DailyRewardItem::amount)("rewardSprite", &DailyRewardItem::rewardSprite);

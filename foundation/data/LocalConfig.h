@@ -6,5 +6,5 @@
 struct LocalConfig {
     static inline std::vector<std::string> sceneName{"TestScene"};
     static inline std::string APPID_IOS;
-    static inline std::string APPID_ANDROID;
+    static inline std::string APPID_ANDROID = "com.turbolane.game";
 };

@@ -269,6 +269,30 @@ Json DailyRewards() {
     return {{"rewards", list}};
 }
 
+// The lucky wheel's sectors in wheel order: gold and diamonds taking turns.
+Json WheelSectors() {
+    const Reward sectors[] = {{"GOLD", 100}, {"DIAMOND", 5}, {"GOLD", 200}, {"DIAMOND", 10},
+                              {"GOLD", 500}, {"DIAMOND", 20}, {"GOLD", 1000}, {"DIAMOND", 50}};
+    Json list = Json::array();
+    for (const Reward& r : sectors) {
+        bool gold = std::string(r.type) == "GOLD";
+        list.push_back({{"type", r.type}, {"value", r.amount}, {"thumb", "Thumbs/Rewards/" + std::string(r.type)},
+                        {"color", gold ? Color({1.0, 0.85, 0.3}) : Color({0.6, 0.9, 1.0})}});
+    }
+    return {{"listGacha", list}};
+}
+
+// The languages offered at the first start, by the names of their string tables (only
+// scripts the shipped font draws: Latin, Greek, Cyrillic).
+Json Languages() {
+    const char* languages[][2] = {{"English", "GB"}, {"Français", "FR"}, {"Deutsch", "DE"}, {"Español", "ES"},
+                                  {"Português", "PT"}, {"Italiano", "IT"}, {"Русский", "RU"}, {"Ελληνικά", "GR"}};
+    Json list = Json::array();
+    int id = 0;
+    for (auto& l : languages) list.push_back({{"ID", ++id}, {"name", l[0]}, {"thumb", "Flags/" + std::string(l[1])}});
+    return {{"listLanguage", list}};
+}
+
 Json EventLadder() {
     Json list = Json::array();
     int gold = 0, diamond = 0, spin = 0, car = 0;
@@ -330,6 +354,7 @@ int main(int argc, char** argv) {
               Write(dir, "DailyRewardDatabase.json", DailyRewards()) &&
               Write(dir, "EventDataBase.json", EventLadder()) &&
               Write(dir, "LevelCustomConfigs.json", LevelCustomConfigs()) &&
-              Write(dir, "AIGameLevel.json", RivalTuning());
+              Write(dir, "AIGameLevel.json", RivalTuning()) && Write(dir, "GachaData.json", WheelSectors()) &&
+              Write(dir, "LanguageData.json", Languages());
     return ok ? 0 : 1;
 }

@@ -1,0 +1,12 @@
+#pragma once
+// The languages the first-run popup offers, in button order.
+#include "engine/io/JsonMap.h"
+#include "screens/LanguageModel.h"
+
+#include <vector>
+
+struct LanguageData {
+    std::vector<LanguageModel> listLanguage;
+
+    static void Fields(engine::JsonFields<LanguageData>& f) { f("listLanguage", &LanguageData::listLanguage); }
+};
