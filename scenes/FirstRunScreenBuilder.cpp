@@ -123,7 +123,7 @@ void BuildRate(UIManager* ui, Transform* canvas) {
     MakePanel("Frame", rt, kPanel, {1100, 640});
     Localize(MakeLabel("Title", rt, "", 76, {1000, 110}, {0, 220}, kAccent), "rate.title");
     MakeLabel("Stars", rt, "\u2605\u2605\u2605\u2605\u2605", 96, {800, 120}, {0, 90}, Color(1, 0.8f, 0.2f, 1));
-    Localize(MakeLabel("Hint", rt, "", 44, {1000, 80}, {0, -20}, kDim), "rate.hint");
+    Localize(MakeLabel("Hint", rt, "", 44, {1000, 100}, {0, -20}, kDim), "rate.hint");
     auto* rate = rt->gameObject()->AddComponent<pupRate>();
     rate->positionStart = MoveDirection::TopScreenEdge;
     rate->positionOut = MoveDirection::TopScreenEdge;

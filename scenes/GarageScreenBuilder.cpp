@@ -11,6 +11,7 @@
 #include "scenes/GarageCarListBuilder.h"
 #include "scenes/ShopScreenBuilder.h"
 #include "scenes/UiFactory.h"
+#include "sdk/localization/LocalizedText.h"
 
 #include <cmath>
 #include <vector>
@@ -75,7 +76,7 @@ void BuildTopBar(pupGarage* g, Transform* root) {
     Image* flag = MakePanel("Flag", t, Color(0.85f, 0.85f, 0.9f, 1), {96, 64}, {-880, 0});
     top->playerFlag = flag;
     top->playerName = Left(MakeLabel("PlayerName", t, "", 40, {360, 70}, {-620, 0}));
-    top->playeNameEditBtn = MakeButton("EditName", t, "EDIT", {110, 60}, {-380, 0}, nullptr, kBlue);
+    top->playeNameEditBtn = Localize(MakeButton("EditName", t, "EDIT", {110, 60}, {-380, 0}, nullptr, kBlue), "garage.edit");
 
     Image* group = MakePanel("NameInputGroup", root, kPanel, {560, 110}, {-560, 360});
     Image* fieldBg = MakePanel("NameInput", group->transform(), Color(0.95f, 0.95f, 0.97f, 1), {520, 70}, {0, 0});
@@ -84,7 +85,7 @@ void BuildTopBar(pupGarage* g, Transform* root) {
     typed->supportRichText = false;
     field->textComponent = typed;
     field->placeholder =
-        Left(MakeLabel("Hint", fieldBg->transform(), "Your name...", 36, {490, 60}, {0, 0}, Color(0.5f, 0.5f, 0.55f, 1)));
+        Left(Localize(MakeLabel("Hint", fieldBg->transform(), "Your name...", 36, {490, 60}, {0, 0}, Color(0.5f, 0.5f, 0.55f, 1)), "garage.namehint"));
     field->onValueChanged.AddPersistentListener([top](const std::string&) { top->OnValueChange(); });
     field->onEndEdit.AddPersistentListener([top](const std::string&) { top->GetText(); });
     top->userInput = field;
@@ -99,8 +100,8 @@ void BuildTopBar(pupGarage* g, Transform* root) {
     top->playerCoin = Left(MakeLabel("Gold", t, "0", 40, {220, 70}, {350, 0}));
     Icon("DiamondIcon", t, g->diamondSprite, {56, 56}, {500, 0});
     top->playerDiamond = Left(MakeLabel("Diamond", t, "0", 40, {200, 70}, {640, 0}));
-    top->btnLuckySpin = MakeButton("LuckySpin", t, "SPIN", {120, 70}, {770, 0}, nullptr, kGreen);
-    top->btnSetting = MakeButton("Settings", t, "SET", {100, 70}, {895, 0}, nullptr, kBlue);
+    top->btnLuckySpin = Localize(MakeButton("LuckySpin", t, "SPIN", {120, 70}, {770, 0}, nullptr, kGreen), "garage.spin");
+    top->btnSetting = Localize(MakeButton("Settings", t, "SET", {100, 70}, {895, 0}, nullptr, kBlue), "garage.settings");
 }
 
 } // namespace
@@ -120,18 +121,18 @@ pupGarage* Build(Transform* canvas) {
     Image* left = MakePanel("ShopButtons", r, Color(0, 0, 0, 0), {300, 640}, {-780, -10});
     g->shop = left->transform();
     Transform* l = left->transform();
-    MakeButton("ColorShop", l, "COLOR", {280, 90}, {0, 250}, [g] { g->OnColorShop(); });
-    g->wheelShopBtn = MakeButton("WheelShop", l, "TYRES", {280, 90}, {0, 150}, [g] { g->OnWheelShop(); })->gameObject();
-    g->rimShopBtn = MakeButton("RimShop", l, "RIMS", {280, 90}, {0, 50}, [g] { g->OnRimShop(); })->gameObject();
-    g->spoilerShopBtn = MakeButton("BodyKitShop", l, "BODY KIT", {280, 90}, {0, -50}, [g] { g->OnBodyKitShop(); })->gameObject();
-    MakeButton("PlateShop", l, "PLATE", {280, 90}, {0, -150}, [g] { g->OnPlateShop(); });
-    Button* upgrade = MakeButton("Upgrade", l, "UPGRADE", {280, 90}, {0, -270}, [g] { g->OnUpgrade(false); }, kGreen);
+    Localize(MakeButton("ColorShop", l, "COLOR", {280, 90}, {0, 250}, [g] { g->OnColorShop(); }), "garage.color");
+    g->wheelShopBtn = Localize(MakeButton("WheelShop", l, "TYRES", {280, 90}, {0, 150}, [g] { g->OnWheelShop(); }), "garage.tyres")->gameObject();
+    g->rimShopBtn = Localize(MakeButton("RimShop", l, "RIMS", {280, 90}, {0, 50}, [g] { g->OnRimShop(); }), "garage.rims")->gameObject();
+    g->spoilerShopBtn = Localize(MakeButton("BodyKitShop", l, "BODY KIT", {280, 90}, {0, -50}, [g] { g->OnBodyKitShop(); }), "garage.bodykit")->gameObject();
+    Localize(MakeButton("PlateShop", l, "PLATE", {280, 90}, {0, -150}, [g] { g->OnPlateShop(); }), "garage.plate");
+    Button* upgrade = Localize(MakeButton("Upgrade", l, "UPGRADE", {280, 90}, {0, -270}, [g] { g->OnUpgrade(false); }, kGreen), "garage.upgrade");
     g->upgradeBtn = RectTransform::Of(upgrade->transform());
 
-    g->eventBtn = MakeButton("Event", r, "EVENT", {200, 80}, {820, 370}, nullptr, kBlue);
-    g->backCarBtn = MakeButton("BackCar", r, "MY CAR", {240, 90}, {-780, -10}, nullptr, kBlue);
+    g->eventBtn = Localize(MakeButton("Event", r, "EVENT", {200, 80}, {820, 370}, nullptr, kBlue), "garage.event");
+    g->backCarBtn = Localize(MakeButton("BackCar", r, "MY CAR", {240, 90}, {-780, -10}, nullptr, kBlue), "garage.mycar");
     g->backCarBtn.get()->gameObject()->SetActive(false);
-    g->btnBack = MakeButton("Back", r, "BACK", {200, 80}, {-820, 360}, nullptr, kBlue);
+    g->btnBack = Localize(MakeButton("Back", r, "BACK", {200, 80}, {-820, 360}, nullptr, kBlue), "garage.back");
 
     // Right: the stats panel; bottom: the car strip, docked at the bottom anchor.
     GarageCarListBuilder::BuildCarInfor(g, r);
@@ -140,7 +141,7 @@ pupGarage* Build(Transform* canvas) {
     GarageCarListBuilder::BuildCarList(g, r);
 
     // Race, or Buy with the unlock price.
-    g->btnRace = MakeButton("Race", r, "RACE", {340, 130}, {760, -440}, [g] { g->OnRace(); })->gameObject();
+    g->btnRace = Localize(MakeButton("Race", r, "RACE", {340, 130}, {760, -440}, [g] { g->OnRace(); }), "garage.race")->gameObject();
     Button* buy = MakeButton("Buy", r, "", {340, 130}, {760, -440}, [g] { g->OnBuy(); }, kGreen);
     g->btnBuy = buy->gameObject();
     g->imageCoin = Icon("Coin", buy->transform(), g->goldSprite, {60, 60}, {-110, 0});
@@ -153,12 +154,12 @@ pupGarage* Build(Transform* canvas) {
     // The upgrade view: its panel waits below the screen and docks at the bottom anchor.
     GarageCarListBuilder::BuildUpgrade(g, r);
     Image* nitro = MakePanel("Nitro", r, kPanel, {300, 100}, {760, -280});
-    MakeLabel("Label", nitro->transform(), "NITRO", 36, {140, 80}, {-70, 0}, kAccent);
+    Localize(MakeLabel("Label", nitro->transform(), "NITRO", 36, {140, 80}, {-70, 0}, kAccent), "garage.nitro");
     g->coutNitroAds = MakeLabel("Count", nitro->transform(), "0", 40, {80, 80}, {40, 0});
     MakeButton("AddNitro", nitro->transform(), "+", {70, 70}, {110, 0}, [g] { g->addNitro(); }, kGreen);
     nitro->transform()->SetLocalScale(Vector3(0.0f));
     g->Nitro = nitro->gameObject();
-    g->bottomInfor = MakeLabel("BottomInfor", r, "Upgrades raise your car's stats", 32, {1000, 50}, {-80, -320})->gameObject();
+    g->bottomInfor = Localize(MakeLabel("BottomInfor", r, "Upgrades raise your car's stats", 32, {1000, 50}, {-80, -320}), "garage.upgradehint")->gameObject();
     g->bottomInfor.get()->SetActive(false);
     return g;
 }

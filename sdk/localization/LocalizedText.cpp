@@ -5,6 +5,8 @@
 #include "engine/ui/Text.h"
 #include "sdk/localization/Localization.h"
 
+#include <algorithm>
+
 namespace sdk {
 
 void LocalizedText::Set(std::string newKey, std::vector<std::string> newArgs) {
@@ -50,6 +52,13 @@ void LocalizedText::Unsubscribe() {
 
 engine::Text* Localize(engine::Text* label, std::string key, std::vector<std::string> args) {
     if (!label) return nullptr;
+    // Translations run longer or shorter than the English the layout was made for: the
+    // label shrinks its letters (to half at most) rather than cut a word.
+    if (!label->resizeTextForBestFit) {
+        label->resizeTextForBestFit = true;
+        label->resizeTextMaxSize = label->fontSize;
+        label->resizeTextMinSize = std::max(1, label->fontSize / 2);
+    }
     auto* bound = label->GetComponent<sdk::LocalizedText>();
     if (!bound) bound = label->gameObject()->AddComponent<sdk::LocalizedText>();
     bound->Set(std::move(key), std::move(args));

@@ -48,7 +48,8 @@ private:
 
 } // namespace sdk
 
-// The one-line hooks. Both return what they were given (null stays null).
+// The one-line hooks. Both return what they were given (null stays null); the label
+// gets best fit, so a longer translation shrinks instead of being cut.
 engine::Text* Localize(engine::Text* label, std::string key, std::vector<std::string> args = {});
 // The caption label of a button made by the UI factory (its child "Caption").
 engine::Button* Localize(engine::Button* button, std::string key, std::vector<std::string> args = {});

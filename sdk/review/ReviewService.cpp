@@ -1,6 +1,7 @@
 #include "sdk/review/ReviewService.h"
 
 #include "engine/core/Log.h"
+#include "sdk/ServicesSettings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +24,7 @@ void ReviewService::Configure(const nlohmann::json& section) {
         return;
     }
     std::lock_guard lock(mutex_);
+    configured_ = true;
     if (auto it = section.find("outcome"); it != section.end()) {
         std::string o = it->is_string() ? it->get<std::string>() : "";
         if (o == "request_fails") outcome_ = Outcome::RequestFails;
@@ -37,10 +39,28 @@ void ReviewService::Configure(const nlohmann::json& section) {
     }
 }
 
+void ReviewService::EnsureConfigured() {
+    {
+        std::lock_guard lock(mutex_);
+        if (configured_) return;
+        configured_ = true;
+    }
+    nlohmann::json section = ServicesSettings::Section("review");
+    if (!section.empty()) Configure(section);
+}
+
 void ReviewService::SetOutcome(Outcome outcome, int latencyMs) {
     std::lock_guard lock(mutex_);
+    configured_ = true;
     outcome_ = outcome;
     latencyMs_ = latencyMs < 0 ? 0 : latencyMs;
+}
+
+void ReviewService::Reset() {
+    std::lock_guard lock(mutex_);
+    outcome_ = Outcome::RequestFails;
+    latencyMs_ = 0;
+    configured_ = false;
 }
 
 ReviewService::Outcome ReviewService::outcome() const {
@@ -58,6 +78,7 @@ void ReviewService::Run(std::function<void()> answer) {
 }
 
 void ReviewService::RequestReviewFlow(RequestDone done) {
+    EnsureConfigured();
     Outcome o;
     int id;
     {

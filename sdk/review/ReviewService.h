@@ -43,9 +43,12 @@ public:
     static ReviewService& Instance();
     ~ReviewService();
 
-    // Applies a "review" section; anything it does not set keeps its default.
+    // Applies a "review" section; anything it does not set keeps its default. The first
+    // request reads the section of the services settings unless a test set an outcome.
     void Configure(const nlohmann::json& section);
     void SetOutcome(Outcome outcome, int latencyMs = 0);
+    // Back to the desktop default; the next request reads the settings again.
+    void Reset();
     Outcome outcome() const;
 
     void RequestReviewFlow(RequestDone done);
@@ -59,11 +62,13 @@ public:
 private:
     ReviewService() = default;
     void Run(std::function<void()> answer);
+    void EnsureConfigured();
 
     mutable std::mutex mutex_;
     Outcome outcome_ = Outcome::RequestFails;
     int latencyMs_ = 0;
     int requests_ = 0, launches_ = 0, nextId_ = 0;
+    bool configured_ = false;
     std::vector<std::thread> workers_;
 };
 

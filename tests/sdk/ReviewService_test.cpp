@@ -3,6 +3,10 @@
 #include "sdk/review/ReviewService.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/Resources.h"
+#include "sdk/ServicesSettings.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -77,6 +81,25 @@ TEST(ReviewService, BadSettingsKeepWhatWasThere) {
     EXPECT_EQ(service.outcome(), ReviewService::Outcome::RequestFails);
     EXPECT_EQ(log.Count("[ReviewService]"), 5u);
     EXPECT_FALSE(RunFlow().info);
+}
+
+TEST(ReviewService, TheFirstRequestReadsTheServicesSettings) {
+    auto& service = ReviewService::Instance();
+    sdk::ServicesSettings::SetDocumentForTests({{"review", {{"outcome", "succeeds"}}}});
+    service.Reset();
+    Answer a = RunFlow();
+    EXPECT_TRUE(a.success);
+    // The shipped settings keep the desktop default.
+    engine::Resources::SetRoots({std::filesystem::path(TURBOLANE_SOURCE_DIR) / "resources"});
+    sdk::ServicesSettings::Reset();
+    service.Reset();
+    engine::LogCapture log;
+    EXPECT_FALSE(RunFlow().info);
+    EXPECT_FALSE(log.Contains("review"));  // the section is there and well formed
+    EXPECT_EQ(service.outcome(), ReviewService::Outcome::RequestFails);
+    engine::Resources::SetRoots({});
+    sdk::ServicesSettings::Reset();
+    service.Reset();
 }
 
 } // namespace
