@@ -16,6 +16,7 @@
 #include "garage/Upgrade.h"
 #include "garage/pupGarage.h"
 #include "scenes/UiFactory.h"
+#include "sdk/localization/LocalizedText.h"
 
 #include <cmath>
 #include <functional>
@@ -128,7 +129,8 @@ void BuildCarInfor(pupGarage* g, Transform* root) {
                         {"NITRO", &CarInfor::nitro, &CarInfor::nitroSlider}};
     float y = 20;
     for (const Row& r : rows) {
-        Aligned(MakeLabel(std::string(r.label) + "Label", t, r.label, 24, {140, 40}, {-130, y + 14}, kMuted),
+        Aligned(Localize(MakeLabel(std::string(r.label) + "Label", t, r.label, 24, {140, 40}, {-130, y + 14}, kMuted),
+                         std::string("stats.") + r.label),
                 TextAnchor::MiddleLeft);
         info->*r.text = Aligned(MakeLabel(std::string(r.label) + "Value", t, "0.0", 28, {120, 40}, {140, y + 14}),
                                 TextAnchor::MiddleRight);
@@ -136,7 +138,7 @@ void BuildCarInfor(pupGarage* g, Transform* root) {
         y -= 62;
     }
     Image* rent = MakePanel("RentGroup", t, Color(0.16f, 0.42f, 0.85f, 0.9f), {400, 44}, {0, -205});
-    Aligned(MakeLabel("Rented", rent->transform(), "RENTED", 26, {180, 40}, {-100, 0}), TextAnchor::MiddleLeft);
+    Aligned(Localize(MakeLabel("Rented", rent->transform(), "RENTED", 26, {180, 40}, {-100, 0}), "garage.rented"), TextAnchor::MiddleLeft);
     info->rentCount = Aligned(MakeLabel("RentCount", rent->transform(), "", 26, {180, 40}, {100, 0}), TextAnchor::MiddleRight);
     info->rentGroup = rent->gameObject();
     rent->gameObject()->SetActive(false);
@@ -216,7 +218,7 @@ void BuildUpgrade(pupGarage* g, Transform* root) {
         Image* icon = MakePanel("Icon", t, Color::white, {36, 36}, {-104, 50});
         icon->sprite = Shape(36, r.colour, InDisc);
         item->upgradeIcon = icon;
-        Aligned(MakeLabel("Title", t, r.title, 22, {120, 40}, {-20, 50}), TextAnchor::MiddleLeft);
+        Aligned(Localize(MakeLabel("Title", t, r.title, 22, {120, 40}, {-20, 50}), std::string("stats.") + r.title), TextAnchor::MiddleLeft);
         item->valueExtra = Aligned(MakeLabel("Value", t, "", 22, {76, 40}, {86, 50}, r.colour), TextAnchor::MiddleRight);
         item->process = UiFactory::MakeBar("Level", t, {230, 14}, {0, 16}, r.colour);
         Button* buy = UiFactory::MakeButton("Buy", t, "", {230, 62}, {0, -38}, nullptr, Color(0.18f, 0.72f, 0.32f, 1));
