@@ -77,15 +77,15 @@ void Show(ConsentForm::Dismissed onDismissed) {
     RectTransform* shade = Rect("Backdrop", root->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
     shade->gameObject()->AddComponent<Image>()->color = Color(0, 0, 0, 0.72f);
 
-    RectTransform* panel = Rect("Panel", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {1100, 640}, {0, 0});
+    RectTransform* panel = Rect("Panel", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {1100, 600}, {0, 0});
     panel->gameObject()->AddComponent<Image>()->color = Color(0.97f, 0.97f, 0.98f, 1);
-    Label("Title", panel, "Your privacy choices", 56, {1000, 90}, {0, 225}, FontStyle::Bold);
+    Label("Title", panel, "Your privacy choices", 56, {1000, 90}, {0, 205}, FontStyle::Bold);
     Text* body = Label("Body", panel,
                        "Turbolane shows ads to stay free. With your consent, our ad partners may use "
                        "data from this device to show ads that suit you and to measure them. Without "
-                       "it you still get ads, just not personalised ones. You can change your choice "
-                       "later in the privacy options.",
-                       34, {980, 280}, {0, 40});
+                       "it you still get ads, just not personalised ones. Your choice is kept on this "
+                       "device.",
+                       34, {980, 240}, {0, 20});
     body->alignment = TextAnchor::UpperCenter;
 
     auto shared = std::make_shared<ConsentForm::Dismissed>(std::move(onDismissed));
@@ -97,10 +97,10 @@ void Show(ConsentForm::Dismissed onDismissed) {
         *shared = nullptr;
         if (cb) cb(std::nullopt);
     };
-    Button* decline = MakeButton("DoNotConsent", panel, "Do not consent", {-220, -220}, Color(0.86f, 0.87f, 0.9f, 1),
+    Button* decline = MakeButton("DoNotConsent", panel, "Do not consent", {-220, -190}, Color(0.86f, 0.87f, 0.9f, 1),
                                  Color(0.12f, 0.13f, 0.16f, 1));
     Button* consent =
-        MakeButton("Consent", panel, "Consent", {220, -220}, Color(0.1f, 0.42f, 0.9f, 1), Color::white);
+        MakeButton("Consent", panel, "Consent", {220, -190}, Color(0.1f, 0.42f, 0.9f, 1), Color::white);
     decline->onClick.AddPersistentListener([choose] { choose(false); });
     consent->onClick.AddPersistentListener([choose] { choose(true); });
     g_shown = {Ref<GameObject>(root), Ref<Button>(consent), Ref<Button>(decline)};
