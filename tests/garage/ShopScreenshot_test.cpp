@@ -17,6 +17,7 @@
 #include "tests/app/GameRun.h"
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 using namespace engine;
@@ -54,11 +55,12 @@ TEST(ShopScreenshot, ShopsGiftOfferAndRentPopupInAWindow) {
 
     // Each shop: its strip of cells docks at the bottom; the cells differ from each other.
     const char* names[] = {"color", "wheel", "rim", "bodykit", "plate"};
-    void (pupGarage::*open[])() = {&pupGarage::OnColorShop, &pupGarage::OnWheelShop, &pupGarage::OnRimShop,
-                                   &pupGarage::OnBodyKitShop, &pupGarage::OnPlateShop};
+    const std::function<void()> open[] = {[garage] { garage->OnColorShop(); }, [garage] { garage->OnWheelShop(); },
+                                          [garage] { garage->OnRimShop(); }, [garage] { garage->OnBodyKitShop(); },
+                                          [garage] { garage->OnPlateShop(); }};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(names[i]);
-        (garage->*open[i])();
+        open[i]();
         platform->Run(-1, 1.2f);
         auto frame = shot(std::string("shop_") + names[i]);
         ASSERT_GT(frame.width, 0);

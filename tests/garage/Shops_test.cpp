@@ -81,9 +81,13 @@ protected:
     void Run(float seconds) { engine_->RunSeconds(seconds); }
     CarModel* car() { return garage->_currentCar; }
     UIShopBase* Open(Shop s) {
-        void (pupGarage::*open[])() = {&pupGarage::OnColorShop, &pupGarage::OnWheelShop, &pupGarage::OnRimShop,
-                                       &pupGarage::OnBodyKitShop, &pupGarage::OnPlateShop};
-        (garage->*open[s])();
+        switch (s) {
+            case kColor: garage->OnColorShop(); break;
+            case kWheel: garage->OnWheelShop(); break;
+            case kRim: garage->OnRimShop(); break;
+            case kBodyKit: garage->OnBodyKitShop(); break;
+            case kPlate: garage->OnPlateShop(); break;
+        }
         return garage->ListShop[static_cast<size_t>(s)].get();
     }
     // Selects the cell of `itemId` through its button, as a tap would.
