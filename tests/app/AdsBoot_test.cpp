@@ -164,6 +164,27 @@ TEST_F(AdsBoot, AFocusReturnInTheGarageShowsAnAppOpenAdBehindTheWaitOverlay) {
     EXPECT_EQ(Time::timeScale(), 1);
 }
 
+TEST_F(AdsBoot, TheWaitForAnAppOpenAdEndsInRealTimeEvenWithGameTimeStopped) {
+    std::ifstream in(kAllAds);
+    nlohmann::json doc = nlohmann::json::parse(in);
+    for (const char* id : {"turbolane-openad-0", "turbolane-openad-1"})
+        doc["ads"]["units"][id] = {{"loadSeconds", 60}};  // answers long after anyone waits
+    std::ofstream(dir.path / "slow.json") << doc.dump();
+    BootReturningPlayer(dir.path / "slow.json");
+    ASSERT_TRUE(gamerun::RunToGarage(*platform, 3, 1));
+    auto* ads = Pelko::AdsController::instance();
+    Time::SetTimeScale(0);  // as an in-race lesson holds it
+    Application::NotifyFocus(false);
+    Application::NotifyFocus(true);
+    for (int i = 0; i < 30 && !ads->loadOpenAd; ++i) platform->Run(1);
+    ASSERT_TRUE(ads->loadOpenAd);
+    for (int i = 0; i < 5 * 60 && ads->loadOpenAd; ++i) platform->Run(1);
+    EXPECT_FALSE(ads->loadOpenAd);  // given up after its 4 s of real time
+    EXPECT_FALSE(AdOverlay::IsShowing());
+    Time::SetTimeScale(1);
+    sdk::ads::AdNetwork::Shutdown();  // the pending answers
+}
+
 // Every flow ends in its continuation: the splash, the race start and its result, and a
 // rewarded offer that gives nothing.
 void ExpectFlowsGoOn(AdsBoot& t, const nlohmann::json& unit, const char* failure) {

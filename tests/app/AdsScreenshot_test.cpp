@@ -1,0 +1,82 @@
+// Under a display (Xvfb in CI): a rewarded ad drawn over the result screen, and the
+// result screen again once the ad has paid and been closed. Checked loosely, by colour.
+// TURBOLANE_ADS_SCREENSHOTS=DIR writes both frames there for a person to look at.
+#include "foundation/ui/UIManager.h"
+#include "sdk/ServicesSettings.h"
+#include "sdk/ads/AdOverlay.h"
+#include "services/ads/AdsController.h"
+#include "tests/app/GameRun.h"
+
+#include <cstdlib>
+#include <fstream>
+
+using namespace engine;
+using gamerun::Mean;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(AdsScreenshot, ARewardedAdCoversTheResultScreenAndTheResultIsBackAfterItPaid) {
+    gamerun::DataDir dir("ads-shot");
+    // The shipped switches (rewarded ads only), with ads that answer at once and run 2 s.
+    std::ofstream(dir.path / "services.json") << R"({
+      "ads": {"startSeconds": 0, "units": {"*": {"fill": true, "loadSeconds": 0, "showSeconds": 2, "paidMicros": 1500}}},
+      "consent": {"canRequestAds": true}})";
+    sdk::ServicesSettings::SetPath(dir.path / "services.json");
+    gamerun::SaveReturningPlayer(dir.path);
+    Engine engine;
+    auto platform = gamerun::Boot(engine, dir.path, true);
+    if (platform->headless()) {
+        sdk::ServicesSettings::Reset();
+        if (std::getenv("TURBOLANE_REQUIRE_GL")) FAIL() << "TURBOLANE_REQUIRE_GL is set but no GL window opened";
+        GTEST_SKIP() << "no display with OpenGL 3.3";
+    }
+    ASSERT_TRUE(gamerun::RunToGarage(*platform, 1.0f, 1.0f));
+    UIManager* ui = UIManager::Instance();
+    ui->OnPrepareCompleteMission(1.2f, 14, 200, 3);
+    ui->SetUIActive(UIGameState::Complete);
+    platform->Run(-1, 1.5f);
+    auto before = Screenshot::CaptureLastFrame();
+    ASSERT_TRUE(before.has_value());
+
+    auto* ads = Pelko::AdsController::instance();
+    ASSERT_NE(ads, nullptr);
+    int earned = 0;
+    ads->OnRewardComplete.Add([&](Pelko::ADTYPE t) { earned += t == Pelko::ADTYPE::X3Gold; });
+    ads->ShowReward(Pelko::ADTYPE::X3Gold, nullptr);
+    platform->Run(-1, 1.0f);
+    ASSERT_TRUE(sdk::ads::AdOverlay::IsShowing());
+    const char* out = std::getenv("TURBOLANE_ADS_SCREENSHOTS");
+    auto over = Screenshot::CaptureLastFrame();
+    ASSERT_TRUE(over.has_value());
+    if (out) Screenshot::WriteLastFrame(fs::path(out) / "rewarded_over_result.png");
+    // The ad's light card and its yellow "Advertisement" band sit in the middle of the frame.
+    Color card = Mean(*over, 0.35f, 0.55f, 0.65f, 0.6f);
+    EXPECT_GT(card.r, 0.8f);
+    EXPECT_GT(card.g, 0.8f);
+    Color band = Mean(*over, 0.25f, 0.25f, 0.3f, 0.28f);
+    EXPECT_GT(band.r, 0.8f);
+    EXPECT_LT(band.b, 0.3f);
+    EXPECT_FALSE(sdk::ads::AdOverlay::instance()->Close());  // not before its time is up
+
+    platform->Run(-1, 1.5f);
+    EXPECT_EQ(earned, 1);  // paid when the countdown ended, still on screen in a window
+    ASSERT_TRUE(sdk::ads::AdOverlay::IsShowing());
+    EXPECT_TRUE(sdk::ads::AdOverlay::instance()->Close());
+    platform->Run(-1, 1.5f);
+    EXPECT_FALSE(sdk::ads::AdOverlay::IsShowing());
+    EXPECT_EQ(earned, 1);
+    EXPECT_EQ(ui->lastStateActive, UIGameState::Complete);
+    auto after = Screenshot::CaptureLastFrame();
+    ASSERT_TRUE(after.has_value());
+    if (out) Screenshot::WriteLastFrame(fs::path(out) / "result_after_paid.png");
+    // The result screen looks as it did before the ad.
+    Color b = Mean(*before, 0.2f, 0.3f, 0.8f, 0.8f), a = Mean(*after, 0.2f, 0.3f, 0.8f, 0.8f);
+    EXPECT_NEAR(a.r, b.r, 0.05f);
+    EXPECT_NEAR(a.g, b.g, 0.05f);
+    EXPECT_NEAR(a.b, b.b, 0.05f);
+    platform->Shutdown();
+    sdk::ServicesSettings::Reset();
+}
+
+} // namespace
