@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 #include "foundation/data/DataManager.h"
@@ -33,7 +34,8 @@ void AdsController::Awake() {
         return;
     }
     instance_ = this;
-    engine::DontDestroyOnLoad(gameObject());
+    // The main scene's hub is a root object; one nested in a test's tree stays where it is.
+    if (!transform()->parent()) engine::DontDestroyOnLoad(gameObject());
 }
 
 void AdsController::OnDestroy() {
