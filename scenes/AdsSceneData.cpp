@@ -38,6 +38,23 @@ void Author(Pelko::AdsController& hub, DataManager* data) {
     reward->rw_android = {"turbolane-reward-0", "turbolane-reward-1", "turbolane-reward-2"};
     hub.RewardAds = {reward};
 
+    auto mrec = [](MrecName name, std::vector<std::string> ids) {
+        auto m = std::make_shared<MrecBanner>();
+        m->mrecName = name;
+        m->mrec_pos = RectanglePosition::Bottom;
+        m->cappingFail = true;
+        m->mrec_android = std::move(ids);
+        return m;
+    };
+    hub.mrec_banner = {mrec(MrecName::Mrec_Open, {"turbolane-mrec-open-0"}),
+                       mrec(MrecName::Mrec_End_Level, {"turbolane-mrec-end-0", "turbolane-mrec-end-1"}),
+                       mrec(MrecName::Mrec_Default, {"turbolane-mrec-0", "turbolane-mrec-1"})};
+    // The strip at the bottom stands in for the native banner, which this build lacks.
+    hub.useSmallBanner = true;
+    hub.collapseBanner = false;
+    hub.adaptiveBanner = true;
+    hub.small_banner_android = {"turbolane-banner-0", "turbolane-banner-1"};
+
     // Every reward offer of the game can be taken; the other formats wait for the remote
     // configuration or the services settings file to turn them on.
     if (data) data->_gameConfig.UseAdmobReward = true;

@@ -309,15 +309,4 @@ void AdsController::InitIronSource(std::function<void()> onInit) {
     if (IrsInitSuccess) IrsInitSuccess();
 }
 
-// ---- medium rectangles (stand-in until banners come) -------------------------------------------
-
-void AdsController::LoadMrec(MrecName name) {
-    Debug(std::string("no medium rectangle in this build: ") + ToString(name));
-    LoadMrecFail(name);
-}
-
-void AdsController::LoadMrecFail(MrecName name) {
-    if (name == MrecName::Mrec_Open) SplashSlotDone(SplashSlot::Mrec);
-}
-
 } // namespace Pelko

@@ -19,7 +19,9 @@
 #include "services/ads/AdmobInter.h"
 #include "services/ads/AdmobReward.h"
 #include "services/ads/AdsNames.h"
+#include "services/ads/MrecBanner.h"
 #include "services/ads/MrecName.h"
+#include "sdk/ads/BannerView.h"
 
 #include <functional>
 #include <memory>
@@ -41,7 +43,11 @@ public:
     bool RaiseOnMainThread = true;
     bool ExecuteInUpdate = true;
     bool useSmallBanner = false, collapseBanner = false, adaptiveBanner = false;
+    sdk::ads::AdPosition small_banner_pos = sdk::ads::AdPosition::Bottom;
+    std::vector<std::string> small_banner_android;
+    std::vector<std::string> small_banner_ios;  // never read
     bool useMrecOpen = true;
+    std::vector<std::shared_ptr<MrecBanner>> mrec_banner;
     std::vector<std::shared_ptr<AdmobInter>> InterAds;
     std::vector<std::shared_ptr<AdmobReward>> RewardAds;
     bool useAppOpen = true;  // app-open ads when no data hub exists
@@ -51,6 +57,12 @@ public:
     bool logDebug = false;
 
     // ---- run-time state ---------------------------------------------------------------
+    std::string small_banner = "small_banner";
+    bool showSmallBanner = false;
+    std::shared_ptr<sdk::ads::BannerView> bannerSmall;
+    std::function<void(MrecName)> OnMrecLoaded, OnMrecSuccess, OnMrecFail;
+    int smallBannerRetry = 0;
+    bool smallBannerLoading = false;
     float ScreenScale = 0, ScreenWidth = 0;  // density and safe width in density-independent units
     bool firstStart = true;                  // the next interval test is the first one
     double lastAdTime = 0;                   // monotonic s of the last interstitial completion
@@ -150,14 +162,22 @@ public:
     void RegisterEventHandlers(const std::shared_ptr<sdk::ads::FullScreenAd>& ad);
     void OnAppStateChanged(sdk::ads::AppState state);
 
-    // ---- banners and native ads: not in this build yet --------------------------------------
-    void ShowSmallBanner() {}
-    void RequestNative(NativeName) {}
-    // No medium rectangle loads yet: a load fails at once (which also ends the splash slot).
+    // ---- banners (AdsControllerBanner.cpp) -------------------------------------------------
     void LoadMrec(MrecName name);
-    void ShowMrec(MrecName, bool /*reload*/) {}
-    void HideMrec(MrecName) {}
+    void ShowMrec(MrecName name, bool reload);
+    void HideMrec(MrecName name);
+    void HideMrec();  // every slot
+    bool CheckMrec(MrecName name) const;
+    MrecBanner* FindMrec(MrecName name) const;
+    void LoadMrecSuccess(MrecName name);
     void LoadMrecFail(MrecName name);
+    void LoadSmallBanner(bool reset);
+    void ShowSmallBanner();
+    void HideSmallBanner();
+    void DisplayBanner(bool active);
+
+    // ---- native ads: not in this build yet --------------------------------------------------
+    void RequestNative(NativeName) {}
 
     // Debug lines, written only with logDebug.
     void Debug(const std::string& message) const;
@@ -166,13 +186,14 @@ private:
     enum class SplashSlot { Mrec, Inter };
     void SplashSlotDone(SplashSlot slot);
     void StartNetwork(bool splash);
+    void OnSmallBannerLoaded(uint64_t request, std::optional<sdk::ads::AdError> error);
     void OnOpenAdLoaded(uint64_t request, std::shared_ptr<sdk::ads::FullScreenAd> ad,
                         std::optional<sdk::ads::AdError> error);
     void ApplySettingsSwitches();
 
     static inline engine::Ref<AdsController> instance_;
     bool splashInterCounted_ = false, splashMrecCounted_ = false, firstAdsRaised_ = false;
-    uint64_t openAdRequest_ = 0;
+    uint64_t openAdRequest_ = 0, smallBannerRequest_ = 0;
     int appStateSubscription_ = 0;
 };
 

@@ -32,6 +32,8 @@ void AdsController::Start() {
         if (u) u->hub = this;
     for (auto& u : RewardAds)
         if (u) u->hub = this;
+    for (auto& u : mrec_banner)
+        if (u) u->hub = this;
     ApplySettingsSwitches();
     engine::Ref<AdsController> self(this);
     // The notice comes from another thread; nothing of the hub is read before it is on the main thread.
@@ -121,7 +123,7 @@ void AdsController::LoadAdmobAds() {
         if (UseOpenAd() && preloadAdOpen) LoadAdOpen(true);
         PreloadAdmobInter(InterName::Inter_Default);
         if (UseAdmobMrec()) LoadMrec(MrecName::Mrec_Default);
-        // The small banner comes with the banners.
+        if (UseAdmobBanner() && useSmallBanner) LoadSmallBanner(true);
     }
     if (UseAdmobReward()) PreloadAdmobReward(RewardName::Reward_Default);
 }

@@ -9,6 +9,11 @@ enum class AD_MEDIATION : int { NONE = 0, MAX = 1, IRON = 2, ADMOB = 3 };
 // Interstitial units: the splash one, and the one every placement uses.
 enum class InterName : int { None = 0, Inter_Open = 1, Inter_Default = 2 };
 enum class RewardName : int { None = 0, Reward_Default = 1 };
+// Where a medium rectangle sits on the screen.
+enum class RectanglePosition : int {
+    None = 0, Center = 1, Left = 2, Right = 3, Top = 4, Bottom = 5, TopLeft = 6, TopRight = 7, BottomLeft = 8,
+    BottomRight = 9
+};
 
 constexpr auto EnumNameTable(AD_MEDIATION) {
     using E = AD_MEDIATION;
@@ -22,6 +27,14 @@ constexpr auto EnumNameTable(InterName) {
 constexpr auto EnumNameTable(RewardName) {
     using E = RewardName;
     return std::to_array<EnumName<E>>({{E::None, "None"}, {E::Reward_Default, "Reward_Default"}});
+}
+
+constexpr auto EnumNameTable(RectanglePosition) {
+    using E = RectanglePosition;
+    return std::to_array<EnumName<E>>({{E::None, "None"}, {E::Center, "Center"}, {E::Left, "Left"},
+                                       {E::Right, "Right"}, {E::Top, "Top"}, {E::Bottom, "Bottom"},
+                                       {E::TopLeft, "TopLeft"}, {E::TopRight, "TopRight"},
+                                       {E::BottomLeft, "BottomLeft"}, {E::BottomRight, "BottomRight"}});
 }
 
 } // namespace Pelko
