@@ -41,7 +41,8 @@ void Author(Pelko::AdsController& hub, DataManager* data) {
     auto mrec = [](MrecName name, std::vector<std::string> ids) {
         auto m = std::make_shared<MrecBanner>();
         m->mrecName = name;
-        m->mrec_pos = RectanglePosition::Bottom;
+        m->mrec_pos = RectanglePosition::Right;  // beside a centred popup, clear of the strip
+        m->mrec_offset = {-16, 0};
         m->cappingFail = true;
         m->mrec_android = std::move(ids);
         return m;

@@ -142,7 +142,7 @@ UnitBehaviour AdNetwork::BehaviourFor(const std::string& unitId) {
 }
 
 float AdNetwork::StartSeconds() { return ServicesSettings::Value("ads", "startSeconds", 0.2f); }
-float AdNetwork::DeviceScale() { return ServicesSettings::Value("ads", "deviceScale", 2.0f); }
+float AdNetwork::DeviceScale() { return ServicesSettings::Value("ads", "deviceScale", 1.0f); }
 
 void AdNetwork::CountLoad(const std::string& unitId) {
     Worker& w = worker();

@@ -4,7 +4,7 @@
 //
 //     "ads": {
 //       "startSeconds": 0.2,        // how long the network's start takes
-//       "deviceScale": 2,           // density the network reports (0 allowed)
+//       "deviceScale": 1,           // pixels per dp the network reports (0 allowed)
 //       "units": {
 //         "*":      { "fill": true, "loadSeconds": 0.5, "showSeconds": 5, "closeEarly": false,
 //                     "paidMicros": 1500, "currency": "USD" },

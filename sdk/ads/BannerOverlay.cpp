@@ -62,7 +62,9 @@ void BannerOverlay::LateUpdate() {
         auto* rt = RectTransform::Of(p->transform());
         rt->SetSizeDelta({view->GetWidthInPixels(), view->GetHeightInPixels()});
         rt->SetAnchoredPosition({view->pixelX(), -view->pixelY()});
-        if (Text* t = p->GetComponentInChildren<Text>()) t->fontSize = std::max(12, static_cast<int>(view->GetHeightInPixels() * 0.22f));
+        if (Text* t = p->GetComponentInChildren<Text>())
+            t->fontSize = std::clamp(
+                static_cast<int>(std::min(view->GetHeightInPixels() * 0.35f, view->GetWidthInPixels() * 0.07f)), 12, 40);
         p->SetActive(true);
     }
     for (size_t i = n; i < panels_.size(); ++i)

@@ -1,0 +1,64 @@
+// Under a display (Xvfb in CI), with every banner on in the services settings: the garage
+// with the small banner at the bottom, and a popup with its medium rectangle.
+// TURBOLANE_ADS_SCREENSHOTS=DIR writes both frames there for a person to look at.
+#include "foundation/ui/UIManager.h"
+#include "sdk/ServicesSettings.h"
+#include "sdk/ads/BannerOverlay.h"
+#include "services/ads/AdsController.h"
+#include "tests/app/GameRun.h"
+
+#include <cstdlib>
+#include <fstream>
+
+using namespace engine;
+using gamerun::Mean;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool AdYellow(Color c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.35f; }
+bool AdCard(Color c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.75f; }
+
+TEST(BannerScreenshot, TheGarageShowsTheSmallBannerAndAPopupItsMediumRectangle) {
+    gamerun::DataDir dir("banner-shot");
+    std::ofstream(dir.path / "services.json") << R"({
+      "ads": {"startSeconds": 0,
+              "AdsConfig": {"UseAdmobBanner": true, "UseAdmobMrec": true},
+              "units": {"*": {"fill": true, "loadSeconds": 0}}},
+      "consent": {"canRequestAds": true}})";
+    sdk::ServicesSettings::SetPath(dir.path / "services.json");
+    gamerun::SaveReturningPlayer(dir.path);
+    Engine engine;
+    auto platform = gamerun::Boot(engine, dir.path, true);
+    if (platform->headless()) {
+        sdk::ServicesSettings::Reset();
+        if (std::getenv("TURBOLANE_REQUIRE_GL")) FAIL() << "TURBOLANE_REQUIRE_GL is set but no GL window opened";
+        GTEST_SKIP() << "no display with OpenGL 3.3";
+    }
+    ASSERT_TRUE(gamerun::RunToGarage(*platform, 1.5f, 1.0f));
+    const char* out = std::getenv("TURBOLANE_ADS_SCREENSHOTS");
+    auto garage = Screenshot::CaptureLastFrame();
+    ASSERT_TRUE(garage.has_value());
+    if (out) Screenshot::WriteLastFrame(fs::path(out) / "garage_small_banner.png");
+    ASSERT_NE(sdk::ads::BannerOverlay::instance(), nullptr);
+    EXPECT_EQ(sdk::ads::BannerOverlay::instance()->shownCount(), 1);
+    // The strip's frame along the bottom edge, its light inside just above.
+    EXPECT_TRUE(AdYellow(Mean(*garage, 0.3f, 0.995f, 0.7f, 1.0f)));
+    EXPECT_TRUE(AdCard(Mean(*garage, 0.3f, 0.93f, 0.4f, 0.96f)));
+
+    UIManager::Instance()->ShowSetting(true);
+    auto* ads = Pelko::AdsController::instance();
+    ads->ShowMrec(Pelko::MrecName::Mrec_Default, true);  // as the popup's show-completed does
+    platform->Run(-1, 1.5f);
+    auto popup = Screenshot::CaptureLastFrame();
+    ASSERT_TRUE(popup.has_value());
+    if (out) Screenshot::WriteLastFrame(fs::path(out) / "popup_mrec.png");
+    EXPECT_EQ(sdk::ads::BannerOverlay::instance()->shownCount(), 2);
+    ads->HideMrec(Pelko::MrecName::Mrec_Default);
+    platform->Run(-1, 0.5f);
+    EXPECT_EQ(sdk::ads::BannerOverlay::instance()->shownCount(), 1);
+    platform->Shutdown();
+    sdk::ServicesSettings::Reset();
+}
+
+} // namespace
