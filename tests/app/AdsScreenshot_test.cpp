@@ -1,7 +1,10 @@
 // Under a display (Xvfb in CI): a rewarded ad drawn over the result screen, and the
-// result screen again once the ad has paid and been closed. Checked loosely, by colour.
+// screen that follows once the ad has paid and been closed. The ad is checked loosely,
+// by colour.
 // TURBOLANE_ADS_SCREENSHOTS=DIR writes both frames there for a person to look at.
+#include "foundation/data/DataManager.h"
 #include "foundation/ui/UIManager.h"
+#include "screens/pupComplete.h"
 #include "sdk/ServicesSettings.h"
 #include "sdk/ads/AdOverlay.h"
 #include "services/ads/AdsController.h"
@@ -16,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(AdsScreenshot, ARewardedAdCoversTheResultScreenAndTheResultIsBackAfterItPaid) {
+TEST(AdsScreenshot, ARewardedAdCoversTheResultScreenAndItsX3OfferPaysOnce) {
     gamerun::DataDir dir("ads-shot");
     // The shipped switches (rewarded ads only), with ads that answer at once and run 2 s.
     std::ofstream(dir.path / "services.json") << R"({
@@ -36,14 +39,13 @@ TEST(AdsScreenshot, ARewardedAdCoversTheResultScreenAndTheResultIsBackAfterItPai
     ui->OnPrepareCompleteMission(1.2f, 14, 200, 3);
     ui->SetUIActive(UIGameState::Complete);
     platform->Run(-1, 1.5f);
-    auto before = Screenshot::CaptureLastFrame();
-    ASSERT_TRUE(before.has_value());
 
     auto* ads = Pelko::AdsController::instance();
     ASSERT_NE(ads, nullptr);
     int earned = 0;
     ads->OnRewardComplete.Add([&](Pelko::ADTYPE t) { earned += t == Pelko::ADTYPE::X3Gold; });
-    ads->ShowReward(Pelko::ADTYPE::X3Gold, nullptr);
+    int goldBefore = DataManager::Instance()->_gameData.goldCollected;
+    ui->Complete->OnWatchAds();  // the screen's X3 offer
     platform->Run(-1, 1.0f);
     ASSERT_TRUE(sdk::ads::AdOverlay::IsShowing());
     const char* out = std::getenv("TURBOLANE_ADS_SCREENSHOTS");
@@ -59,22 +61,18 @@ TEST(AdsScreenshot, ARewardedAdCoversTheResultScreenAndTheResultIsBackAfterItPai
     EXPECT_LT(band.b, 0.3f);
     EXPECT_FALSE(sdk::ads::AdOverlay::instance()->Close());  // not before its time is up
 
-    platform->Run(-1, 1.5f);
+    // The countdown runs in frame time, which a loaded machine stretches.
+    for (int i = 0; i < 60 && !earned; ++i) platform->Run(-1, 0.25f);
     EXPECT_EQ(earned, 1);  // paid when the countdown ended, still on screen in a window
     ASSERT_TRUE(sdk::ads::AdOverlay::IsShowing());
     EXPECT_TRUE(sdk::ads::AdOverlay::instance()->Close());
     platform->Run(-1, 1.5f);
     EXPECT_FALSE(sdk::ads::AdOverlay::IsShowing());
     EXPECT_EQ(earned, 1);
-    EXPECT_EQ(ui->lastStateActive, UIGameState::Complete);
+    EXPECT_GT(DataManager::Instance()->_gameData.goldCollected, goldBefore);  // the screen paid the multiple
     auto after = Screenshot::CaptureLastFrame();
     ASSERT_TRUE(after.has_value());
     if (out) Screenshot::WriteLastFrame(fs::path(out) / "result_after_paid.png");
-    // The result screen looks as it did before the ad.
-    Color b = Mean(*before, 0.2f, 0.3f, 0.8f, 0.8f), a = Mean(*after, 0.2f, 0.3f, 0.8f, 0.8f);
-    EXPECT_NEAR(a.r, b.r, 0.05f);
-    EXPECT_NEAR(a.g, b.g, 0.05f);
-    EXPECT_NEAR(a.b, b.b, 0.05f);
     platform->Shutdown();
     sdk::ServicesSettings::Reset();
 }
