@@ -96,13 +96,16 @@ TEST(CarDriving, BrakesToRestWhereTheCreepIsOff) {
     EXPECT_NEAR(w.t().position().z, stopped, 0.05f);
 }
 
-TEST(CarDriving, BelowIdleSpeedTheCreepOutpullsTheBrakes) {
-    // As designed: with no throttle the drive wheels keep creeping below the idle speed,
-    // so the brake alone slows the car to about the idle speed and no further.
+// The creep used to turn no throttle into full throttle even with the brake held, so the
+// car held idle speed with its brake lights on.
+TEST(CarDriving, AHeldBrakeSlowsBelowIdleSpeedAndReleasingItBringsTheCreepBack) {
     CarWorld w;
     w.Launch(30.0f);
     w.vc().brakeInput = 1.0f;
     w.Run(6.0f);
+    EXPECT_LT(w.vc().speed(), 0.5f * w.vc().defaultSpeedIdle);
+    w.vc().brakeInput = 0.0f;
+    w.Run(8.0f);
     EXPECT_NEAR(w.vc().speed(), w.vc().defaultSpeedIdle, 1.5f);
 }
 

@@ -115,7 +115,7 @@ TEST(TireForces, CombinedInputByThrottleBrakeSpeedAndWheel) {
         {"reverse throttle keeps its sign", -1.0f, 0.0f, 0.0f, true, false, -1.0f},
         {"full brake at idle speed", 0.0f, 1.0f, 20.0f, true, true, 1.0f},
         {"full brake on a non-drive wheel below idle speed", 0.0f, 1.0f, 5.0f, false, true, 1.0f},
-        {"below idle speed the creep holds a drive wheel against the brake", 0.0f, 1.0f, 5.0f, true, false, 0.05f},
+        {"below idle speed a held brake brakes a drive wheel too (no creep)", 0.0f, 1.0f, 5.0f, true, true, 1.0f},
         {"a non-drive wheel with nothing pressed just rolls", 0.5f, 0.0f, 20.0f, false, true, 0.05f},
     };
     for (const auto& c : cases) {

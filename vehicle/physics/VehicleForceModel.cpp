@@ -108,7 +108,9 @@ void VehicleForceModel::ComputeTireForces(const VehicleSettings& s, WheelData& w
     const float rr = s.rollingResistance;
 
     float throttle = s.throttleInput;
-    if (s.throttleInput == 0.0f && speed < s.defaultSpeedIdle) throttle = 1.0f;  // idle creep
+    // Idle creep: below idle speed no throttle rolls the car on, but only while the brake
+    // is released; a held brake brakes.
+    if (s.throttleInput == 0.0f && s.brakeInput <= 0.0f && speed < s.defaultSpeedIdle) throttle = 1.0f;
     float driveInput = wd.wheel.drive ? throttle : 0.0f;
     float driveSlip = Mathf::Sign(driveInput) == Mathf::Sign(lv.y) ? s.maxDriveSlip : s.maxDriveSlip + Mathf::Abs(lv.y);
     BrakeParameters brake = WheelBrake(s, wd.wheel, lv.y);
