@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Screenshot.h"
+#include "scenes/CommandLineRace.h"
 #include "scenes/RaceSceneLauncher.h"
 #include "scenes/SceneRegistry.h"
 #include "sdk/ServicesSettings.h"
@@ -111,8 +112,12 @@ int main(int argc, char** argv) {
         engine::Log::Error("--race: " + raceError);
         return 2;
     }
-    if (!race.empty()) {
+    if (!race.empty() && autopilot) {
         RaceSceneLauncher::Launch(raceRequest, autopilot);
+    } else if (!race.empty()) {
+        // Played as the game plays it: boot, garage, then straight into the race.
+        CommandLineRace::Launch(raceRequest);
+        if (!engine::SceneManager::LoadSceneAsync(0)) return 2;
     } else if (races > 0) {
         RaceLoopAutopilot::Launch(races);
         if (!engine::SceneManager::LoadSceneAsync(0)) return 2;
