@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
     options.fps = fps;
     options.logLevel = level;
     options.dataDir = dataDir;
+    options.rememberWindow = true;
     options.resourceRoots = DefaultResourceRoots();
     if (!resources.empty()) options.resourceRoots.insert(options.resourceRoots.begin(), resources);
 

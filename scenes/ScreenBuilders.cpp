@@ -103,10 +103,12 @@ Slider* Bar(const char* name, Transform* parent, Vector2 size, Vector2 at, Color
 }
 
 // A held race button driving one input of the race buttons.
-HoldButton* RaceButton(const char* name, Transform* parent, Vector2 at, const char* caption, KRT::InputManager* input,
-                       void (KRT::InputManager::*setter)(float), float pressed) {
+// `keys` names the keyboard keys that do the same, shown small under the caption.
+HoldButton* RaceButton(const char* name, Transform* parent, Vector2 at, const char* caption, const char* keys,
+                       KRT::InputManager* input, void (KRT::InputManager::*setter)(float), float pressed) {
     Image* face = UiFactory::MakePanel(name, parent, kGlass, {200, 160}, at);
-    UiFactory::MakeLabel("Caption", face->transform(), caption, 52, {200, 160});
+    UiFactory::MakeLabel("Caption", face->transform(), caption, 52, {200, 100}, {0, 18});
+    UiFactory::MakeLabel("Keys", face->transform(), keys, 28, {200, 44}, {0, -48}, kDim);
     auto* hold = face->gameObject()->AddComponent<HoldButton>();
     hold->targetGraphic = face;
     Ref<KRT::InputManager> target(input);
@@ -189,16 +191,16 @@ void BuildRaceControls(UIIngameController* hud, Transform* screen, KRT::InputMan
                              Corner("DirectPosLeft", pannel, bottomLeft, {0, 0}, {330, 150})};
 
     RectTransform* steer = UiFactory::MakeRect("Control", pannel, {0.5f, 0.5f}, {0.5f, 0.5f}, {460, 180});
-    HoldButton* left = RaceButton("SteerLeft", steer, {-115, 0}, "<", input, &KRT::InputManager::SetSteerMobile, -1);
-    HoldButton* right = RaceButton("SteerRight", steer, {115, 0}, ">", input, &KRT::InputManager::SetSteerMobile, 1);
+    HoldButton* left = RaceButton("SteerLeft", steer, {-115, 0}, "<", "A / Left", input, &KRT::InputManager::SetSteerMobile, -1);
+    HoldButton* right = RaceButton("SteerRight", steer, {115, 0}, ">", "D / Right", input, &KRT::InputManager::SetSteerMobile, 1);
     hud->Control = steer;
     hud->btnPos = {left->transform(), right->transform()};
     hud->leftSteerBtn = RectTransform::Of(left->transform());
     hud->rightSteerBtn = RectTransform::Of(right->transform());
 
     RectTransform* direct = UiFactory::MakeRect("DirectControl", pannel, {0.5f, 0.5f}, {0.5f, 0.5f}, {460, 180});
-    RaceButton("Brake", direct, {-115, 0}, "BRAKE", input, &KRT::InputManager::SetBrakeMobile, 1);
-    HoldButton* gas = RaceButton("Gas", direct, {115, 0}, "GAS", input, &KRT::InputManager::SetAccelMobile, 1);
+    RaceButton("Brake", direct, {-115, 0}, "BRAKE", "S / Down", input, &KRT::InputManager::SetBrakeMobile, 1);
+    HoldButton* gas = RaceButton("Gas", direct, {115, 0}, "GAS", "W / Up", input, &KRT::InputManager::SetAccelMobile, 1);
     hud->DirectControl = direct;
     hud->thothtleBtn = RectTransform::Of(gas->transform());
     // The countdown's end places the groups at their anchors for the saved control.
@@ -349,6 +351,9 @@ void BuildOffers(UIIngameController* hud, Transform* screen) {
     Line(choose, "Title", "HOW DO YOU WANT TO STEER?", 84, {0, 250}, kAccent);
     Button* buttons = UiFactory::MakeButton("Buttons", choose, "BUTTONS", {520, 200}, {-320, -20}, nullptr);
     Button* tilt = UiFactory::MakeButton("Tilt", choose, "TILT", {520, 200}, {320, -20}, nullptr);
+    // What each choice means at a desktop keyboard.
+    Line(choose, "ButtonsKeys", "On-screen buttons, or A/D and the arrow keys", 36, {-320, -170}, kDim, {620, 60});
+    Line(choose, "TiltKeys", "Tilt with J and L, or a gamepad stick", 36, {320, -170}, kDim, {620, 60});
     auto tick = [](Button* b) {
         Text* t = Line(b->transform(), "Tick", "OK", 48, {190, 70}, Color::white, {90, 60});
         t->gameObject()->SetActive(false);

@@ -17,7 +17,9 @@ Canvas* MakeCanvas(const std::string& name, int sortingOrder) {
     canvas->sortingOrder = sortingOrder;
     auto* scaler = o->AddComponent<CanvasScaler>();
     scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    scaler->matchWidthOrHeight = 0.5f;
+    // Matching height keeps the whole 1920x1080 reference rectangle inside windows wider
+    // than 16:9; narrower windows switch to width through CanvasScale.
+    scaler->matchWidthOrHeight = 1.0f;
     return canvas;
 }
 

@@ -47,13 +47,63 @@ Platform::Platform(Engine& engine, PlatformOptions options) : engine_(engine), o
 
 Platform::~Platform() { Shutdown(); }
 
+namespace {
+// Preference keys of the remembered window.
+constexpr const char* kWindowWidth = "WindowWidth";
+constexpr const char* kWindowHeight = "WindowHeight";
+constexpr const char* kWindowX = "WindowX";
+constexpr const char* kWindowY = "WindowY";
+
+void RememberWindow(SDL_Window* w) {
+    // A fullscreen or minimised window's size is not the one to come back to.
+    if (SDL_GetWindowFlags(w) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED)) return;
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(w, &x, &y);
+    SDL_GetWindowSize(w, &width, &height);
+    PlayerPrefs::SetInt(kWindowWidth, width);
+    PlayerPrefs::SetInt(kWindowHeight, height);
+    PlayerPrefs::SetInt(kWindowX, x);
+    PlayerPrefs::SetInt(kWindowY, y);
+}
+
+// The kept place, when it still lies on a display: a monitor unplugged since must not
+// leave the window where no one can see it.
+void RestorePlace(SDL_Window* w) {
+    if (!PlayerPrefs::HasKey(kWindowX) || !PlayerPrefs::HasKey(kWindowY)) return;
+    const int x = PlayerPrefs::GetInt(kWindowX), y = PlayerPrefs::GetInt(kWindowY);
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(d, &bounds) != 0) continue;
+        if (x >= bounds.x && y >= bounds.y && x < bounds.x + bounds.w && y < bounds.y + bounds.h) {
+            SDL_SetWindowPosition(w, x, y);
+            return;
+        }
+    }
+}
+
+bool IsFullscreenToggle(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
+    const SDL_Scancode sc = e.key.keysym.scancode;
+    return sc == SDL_SCANCODE_F11 ||
+           ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT));
+}
+} // namespace
+
 bool Platform::OpenWindow() {
     auto w = std::make_unique<Window>();
     WindowSettings ws;
     ws.title = options_.windowTitle;
     ws.width = options_.windowWidth;
     ws.height = options_.windowHeight;
+    if (options_.rememberWindow) {
+        const int width = PlayerPrefs::GetInt(kWindowWidth, 0), height = PlayerPrefs::GetInt(kWindowHeight, 0);
+        if (width >= 320 && height >= 240 && width <= 16384 && height <= 16384) {
+            ws.width = width;
+            ws.height = height;
+        }
+    }
     if (!w->Open(ws)) return false;
+    if (options_.rememberWindow) RestorePlace(w->handle());
     Input::Start();
     auto sizes = [win = w.get()] {
         int width = 0, height = 0;
@@ -62,10 +112,20 @@ bool Platform::OpenWindow() {
         Device::SetScreenSize(width, height);
     };
     sizes();
-    w->AddEventListener([sizes](const SDL_Event& e) {
+    const bool remember = options_.rememberWindow;
+    w->AddEventListener([sizes, remember, win = w.get()](const SDL_Event& e) {
+        // F11 or Alt+Enter: the desktop's fullscreen toggle, before the game sees the key.
+        if (IsFullscreenToggle(e)) {
+            win->SetFullscreen(!win->fullscreen());
+            sizes();
+            return;
+        }
         Input::ProcessEvent(e);
         UiSystem::ProcessEvent(e);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) sizes();
+        if (remember && e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED))
+            RememberWindow(win->handle());
     });
     w->SetQuitCallback([] { Application::RequestQuit(); });
     w->SetFocusCallback([](bool focused) { Application::NotifyFocus(focused); });

@@ -23,6 +23,9 @@ struct PlatformOptions {
     LogLevel logLevel = LogLevel::Info;
     int windowWidth = 1280, windowHeight = 720;
     std::string windowTitle = "Turbolane";
+    // The window's size and place are kept in the preferences ("Window*" keys) and the
+    // next run opens it there; the game sets it, tests leave it off for a fixed size.
+    bool rememberWindow = false;
 };
 
 class Platform {

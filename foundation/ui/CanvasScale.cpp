@@ -9,8 +9,17 @@ float CanvasScale::MatchFor(float width, float height, float sceneMatch) {
 }
 
 void CanvasScale::Awake() {
+    if (engine::CanvasScaler* scaler = GetComponent<engine::CanvasScaler>()) sceneMatch_ = scaler->matchWidthOrHeight;
+    Apply();
+}
+
+void CanvasScale::LateUpdate() {
+    if (engine::Canvas::ScreenSize() != appliedFor_) Apply();
+}
+
+void CanvasScale::Apply() {
     engine::CanvasScaler* scaler = GetComponent<engine::CanvasScaler>();
     if (!scaler) return;
-    engine::Vector2 screen = engine::Canvas::ScreenSize();
-    scaler->matchWidthOrHeight = MatchFor(screen.x, screen.y, scaler->matchWidthOrHeight);
+    appliedFor_ = engine::Canvas::ScreenSize();
+    scaler->matchWidthOrHeight = MatchFor(appliedFor_.x, appliedFor_.y, sceneMatch_);
 }

@@ -18,6 +18,11 @@
 #include "foundation/ui/UIAnimType.h"
 
 #include <functional>
+#include <vector>
+
+namespace engine {
+class Button;
+}
 
 namespace engine {
 class CanvasGroup;
@@ -48,6 +53,9 @@ public:
     float timeDelayOut = 0;      // s
 
     bool isShow = false;
+    // The buttons Esc presses while this popup is on top: the first one that is shown and
+    // interactable (a screen may have one per mode). None: Esc leaves the popup alone.
+    std::vector<engine::Ref<engine::Button>> backButtons;
 
     // Creation hook: a derived class that overrides it calls this first.
     void Awake() override;

@@ -1,0 +1,94 @@
+// Under a display (Xvfb in CI): the garage and the race HUD fit windows from 4:3 to 21:9.
+// Every control a player can press lies inside the window (controls in scrolled lists are
+// the lists' business and left out). TURBOLANE_FIT_SCREENSHOTS=DIR writes the frames.
+#include "engine/core/GameObject.h"
+#include "engine/render/Screenshot.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "foundation/app/GameManager.h"
+#include "race/core/SelectControl.h"
+#include "race/core/UIIngameController.h"
+#include "tests/app/GameRun.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+bool InScrolledList(const Transform* t) {
+    for (const Transform* p = t; p; p = p->parent())
+        if (p->gameObject()->GetComponent<ScrollRect>() || p->gameObject()->GetComponent<Mask>()) return true;
+    return false;
+}
+
+std::string Path(const Transform* t) {
+    std::string path = t->gameObject()->name();
+    for (const Transform* p = t->parent(); p; p = p->parent()) path = p->gameObject()->name() + "/" + path;
+    return path;
+}
+
+// The pressable controls whose rect leaves the window, by name.
+std::vector<std::string> OutsideTheWindow(float width, float height) {
+    std::vector<std::string> out;
+    for (Selectable* s : FindObjectsOfType<Selectable>()) {
+        if (!s->gameObject()->activeInHierarchy() || !s->isActiveAndEnabled() || InScrolledList(s->transform())) continue;
+        const RectTransform* rt = RectTransform::Of(s->transform());
+        if (!rt) continue;
+        const Rect r = rt->WorldRect();
+        if (r.width <= 0 || r.height <= 0) continue;
+        constexpr float kSlack = 1.0f;  // px
+        if (r.x < -kSlack || r.y < -kSlack || r.x + r.width > width + kSlack || r.y + r.height > height + kSlack)
+            out.push_back(Path(s->transform()));
+    }
+    return out;
+}
+
+void Shot(const std::string& name) {
+    if (const char* dir = std::getenv("TURBOLANE_FIT_SCREENSHOTS")) Screenshot::WriteLastFrame(std::string(dir) + "/" + name);
+}
+
+TEST(WindowFit, TheGarageAndTheRaceHudFitWindowsFromFourByThreeToTwentyOneByNine) {
+    struct Size {
+        int width, height;
+    } const sizes[] = {{800, 600}, {1920, 1080}, {2560, 1080}, {1800, 700}};
+    for (const Size& size : sizes) {
+        const std::string tag = std::to_string(size.width) + "x" + std::to_string(size.height);
+        SCOPED_TRACE(tag);
+        gamerun::DataDir dir(("fit-" + tag).c_str());
+        gamerun::SaveReturningPlayer(dir.path);
+        Engine engine;
+        auto platform = gamerun::Boot(engine, dir.path, true, size.width, size.height);
+        if (platform->headless()) {
+            if (std::getenv("TURBOLANE_REQUIRE_GL")) FAIL() << "TURBOLANE_REQUIRE_GL is set but no GL window opened";
+            GTEST_SKIP() << "no display with OpenGL 3.3";
+        }
+        ASSERT_TRUE(gamerun::RunToGarage(*platform, 1.0f, 3.0f));
+        const Vector2 screen = Canvas::ScreenSize();
+        EXPECT_EQ(std::vector<std::string>{}, OutsideTheWindow(screen.x, screen.y)) << "garage";
+        Shot("garage-" + tag + ".png");
+
+        GameManager* gm = GameManager::Instance();
+        ASSERT_NE(gm, nullptr);
+        gm->OnRace();
+        platform->Run(-1, 0.5f);
+        UIIngameController* hud = FindObjectOfType<UIIngameController>(true);
+        ASSERT_NE(hud, nullptr);
+        for (int i = 0; i < 40; ++i) {
+            platform->Run(-1, 0.25f);
+            if (SelectControl* choice = hud->selectControlUI.get(); choice && choice->gameObject()->activeInHierarchy())
+                choice->OnSelectButton();
+            if (hud->levelHardOpen()) hud->OnContinueGame();
+        }
+        EXPECT_EQ(std::vector<std::string>{}, OutsideTheWindow(screen.x, screen.y)) << "race";
+        Shot("race-" + tag + ".png");
+        platform->Shutdown();
+    }
+}
+
+} // namespace
