@@ -163,6 +163,7 @@ void BuildWheel(UIManager* ui, Transform* canvas, const SpritePtr& gold, const S
     }, kBlue);
     Localize(close, "common.close");
     spin->closeBtn = close;
+    spin->backButtons.emplace_back(close);  // Esc
 
     // The win card over everything.
     RectTransform* panel = UiFactory::MakeFull("RewardPanel", t);

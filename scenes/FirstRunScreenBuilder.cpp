@@ -129,8 +129,9 @@ void BuildRate(UIManager* ui, Transform* canvas) {
     rate->positionOut = MoveDirection::TopScreenEdge;
     rate->timeAnimationOut = 0.4f;
     Localize(MakeButton("Rate", rt, "", {380, 120}, {210, -180}, On(rate, &pupRate::OnClickRate)), "rate.rate");
-    Localize(MakeButton("Ignore", rt, "", {380, 120}, {-210, -180}, On(rate, &pupRate::OnClickIgnore), kBlue),
-             "rate.later");
+    Button* ignore = Localize(MakeButton("Ignore", rt, "", {380, 120}, {-210, -180}, On(rate, &pupRate::OnClickIgnore), kBlue),
+                              "rate.later");
+    rate->backButtons.emplace_back(ignore);  // Esc
     ui->_pupRate = rate;
 }
 

@@ -133,6 +133,7 @@ pupGarage* Build(Transform* canvas) {
     g->backCarBtn = Localize(MakeButton("BackCar", r, "MY CAR", {240, 90}, {-780, -10}, nullptr, kBlue), "garage.mycar");
     g->backCarBtn.get()->gameObject()->SetActive(false);
     g->btnBack = Localize(MakeButton("Back", r, "BACK", {200, 80}, {-820, 360}, nullptr, kBlue), "garage.back");
+    g->backButtons.emplace_back(g->btnBack.get());  // Esc leaves an open shop
 
     // Right: the stats panel; bottom: the car strip, docked at the bottom anchor.
     GarageCarListBuilder::BuildCarInfor(g, r);

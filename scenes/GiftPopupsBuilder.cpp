@@ -84,6 +84,7 @@ void BuildGift(UIManager* ui, Transform* canvas) {
     offer->gameObject()->SetActive(false);
 
     gift->closeBtn = MakeButton("Close", f, "X", {80, 80}, {450, 280}, nullptr, kBlue);
+    gift->backButtons.emplace_back(gift->closeBtn.get());  // Esc
     ui->popupGift = gift;
 }
 
@@ -123,6 +124,7 @@ void BuildRent(UIManager* ui, Transform* canvas) {
     AdMark(take, {400, 120});
     rent->rentButton = take;
     rent->backButton = MakeButton("Back", f, "NO THANKS", {340, 110}, {-250, -240}, nullptr, kBlue);
+    rent->backButtons.emplace_back(rent->backButton.get());  // Esc
     float delay = 0;
     for (Component* c : std::initializer_list<Component*>{thumb, speedLabel, rent->carSpeed.get(), forLabel,
                                                            rent->carTime.get(), take}) {

@@ -13,6 +13,7 @@
 #include "foundation/data/DataManager.h"
 #include "foundation/ui/UILoading.h"
 #include "foundation/ui/UIToast.h"
+#include "foundation/ui/BackKey.h"
 #include "foundation/ui/UIManager.h"
 #include "garage/pupGarage.h"
 #include "race/camera/CurvedWorld.h"
@@ -96,6 +97,7 @@ void BuildMainScene(Scene) {
     Manager<Tracking>("Tracking");
     Manager<FirebaseLogger>("FirebaseLogger");
     auto* ui = Manager<UIManager>("UIManager");
+    ui->gameObject()->AddComponent<BackKey>();
     BuildUi(ui);
     WidgetBuilders::BuildTools(ui, debug);
 }

@@ -126,8 +126,8 @@ void BuildSelectLevel(UIManager* ui, Transform* canvas) {
     s->levelText = Line(s->transform(), "Level", "MISSION LEVEL 1", 72, {0, 80});
     Line(s->transform(), "Hint", "Reach the finish before the clock runs out.", 44, {0, -20}, kDim);
     UiFactory::MakeButton("Play", s->transform(), "PLAY", kBig, {0, -200}, On(s, &UISelectLevel::OnPlayClick));
-    UiFactory::MakeButton("Back", s->transform(), "BACK", kSmall, {0, -370}, On(s, &UISelectLevel::OnBackClick),
-                          kSecondary);
+    s->backButtons.emplace_back(UiFactory::MakeButton("Back", s->transform(), "BACK", kSmall, {0, -370},
+                                                      On(s, &UISelectLevel::OnBackClick), kSecondary));
     ui->selectLevel = s;
 }
 
@@ -140,10 +140,10 @@ void BuildSetting(UIManager* ui, Transform* canvas) {
     s->timeAnimationIn = 0.25f;
     s->timeAnimationOut = 0.25f;
     RectTransform* race = UiFactory::MakeFull("IngameButtons", s->transform());
-    UiFactory::MakeButton("Resume", race, "RESUME", kBig, {0, 20}, On(s, &pupSetting::OnResumeClick));
+    s->backButtons.emplace_back(UiFactory::MakeButton("Resume", race, "RESUME", kBig, {0, 20}, On(s, &pupSetting::OnResumeClick)));
     UiFactory::MakeButton("Home", race, "HOME", kSmall, {0, -160}, On(s, &pupSetting::OnHomeClick), kSecondary);
     RectTransform* garage = UiFactory::MakeFull("GarageButtons", s->transform());
-    UiFactory::MakeButton("Back", garage, "BACK", kBig, {0, -80}, On(s, &pupSetting::OnResumeClick));
+    s->backButtons.emplace_back(UiFactory::MakeButton("Back", garage, "BACK", kBig, {0, -80}, On(s, &pupSetting::OnResumeClick)));
     s->ingameButtons = race->gameObject();
     s->garageButtons = garage->gameObject();
     ui->Settings = s;
@@ -163,7 +163,7 @@ void BuildFail(UIManager* ui, Transform* canvas) {
 void BuildEvent(UIManager* ui, Transform* canvas) {
     auto* e = Screen<UIPopupEvent>(canvas, "UIPopupEvent", "WEEKLY EVENT");
     Line(e->transform(), "Hint", "The event races open here soon.", 52, {0, 60}, kDim);
-    UiFactory::MakeButton("Back", e->transform(), "BACK", kBig, {0, -240}, On(e, &UIPopupEvent::OnBackClick));
+    e->backButtons.emplace_back(UiFactory::MakeButton("Back", e->transform(), "BACK", kBig, {0, -240}, On(e, &UIPopupEvent::OnBackClick)));
     ui->popupEvent = e;
 
     auto* r = Screen<UIPopupResultEvent>(canvas, "UIPopupResultEvent", "EVENT RESULT");

@@ -12,6 +12,7 @@
 #include "engine/render/Texture.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -61,8 +62,18 @@ void Write(const Ref<Text>& label, const std::string& text) {
 Transform* Anchor(const std::vector<Ref<Transform>>& list, size_t index) {
     return index < list.size() ? list[index].get() : nullptr;
 }
+// Puts `what` where `anchor` is. Two rects of one parent share the anchor's anchors, so
+// the group stays at that corner when the window changes size afterwards.
 void PlaceAt(Transform* what, Transform* anchor) {
-    if (what && anchor) what->SetPosition(anchor->position());
+    if (!what || !anchor) return;
+    RectTransform* w = RectTransform::Of(what);
+    RectTransform* a = RectTransform::Of(anchor);
+    if (w && a && what->parent() == anchor->parent() && a->size() == Vector2(0.0f)) {
+        w->SetAnchors(a->anchorMin(), a->anchorMax());
+        w->SetAnchoredPosition(a->anchoredPosition());
+        return;
+    }
+    what->SetPosition(anchor->position());
 }
 void Toast(const std::string& text) {
     if (UIToast* t = UIToast::Instance()) t->Toast(text, true, ToastType::Notice, false, true, 3);

@@ -1,8 +1,9 @@
 // Under a display (Xvfb in CI): the garage and the race HUD fit windows from 4:3 to 21:9.
-// Every control a player can press lies inside the window (controls in scrolled lists are
-// the lists' business and left out). TURBOLANE_FIT_SCREENSHOTS=DIR writes the frames.
+// Every control a player can see lies wholly inside the window (controls in scrolled lists
+// are the lists' business, and panels parked wholly off-screen are left out). TURBOLANE_FIT_SCREENSHOTS=DIR writes the frames.
 #include "engine/core/GameObject.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
@@ -43,6 +44,10 @@ std::vector<std::string> OutsideTheWindow(float width, float height) {
         const Rect r = rt->WorldRect();
         if (r.width <= 0 || r.height <= 0) continue;
         constexpr float kSlack = 1.0f;  // px
+        // Wholly outside is a panel parked off-screen until it slides in; cut by an edge
+        // is a control the player sees but cannot fully reach.
+        const bool meets = r.x < width && r.y < height && r.x + r.width > 0 && r.y + r.height > 0;
+        if (!meets) continue;
         if (r.x < -kSlack || r.y < -kSlack || r.x + r.width > width + kSlack || r.y + r.height > height + kSlack)
             out.push_back(Path(s->transform()));
     }
@@ -87,6 +92,14 @@ TEST(WindowFit, TheGarageAndTheRaceHudFitWindowsFromFourByThreeToTwentyOneByNine
         }
         EXPECT_EQ(std::vector<std::string>{}, OutsideTheWindow(screen.x, screen.y)) << "race";
         Shot("race-" + tag + ".png");
+        // Resized during the race and back: the controls come back with the window.
+        platform->window()->SetSize(size.width / 2 + 200, size.height / 2 + 100);
+        platform->Run(-1, 0.5f);
+        const Vector2 small = Canvas::ScreenSize();
+        EXPECT_EQ(std::vector<std::string>{}, OutsideTheWindow(small.x, small.y)) << "race, resized";
+        platform->window()->SetSize(size.width, size.height);
+        platform->Run(-1, 0.5f);
+        EXPECT_EQ(std::vector<std::string>{}, OutsideTheWindow(screen.x, screen.y)) << "race, resized back";
         platform->Shutdown();
     }
 }
