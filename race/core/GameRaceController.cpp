@@ -14,13 +14,16 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/ui/Text.h"
 #include "foundation/app/GameManager.h"
+#include "foundation/app/Helpers.h"
 #include "foundation/data/CarModel.h"
 #include "foundation/data/DataManager.h"
 #include "garage/CarGaraManager.h"
 #include "race/camera/CameraController.h"
 #include "race/camera/CameraRenderManager.h"
 #include "race/core/RaceRules.h"
+#include "race/core/UICombo.h"
 #include "race/core/UIIngameController.h"
 #include "race/world/AIGameLevel.h"
 #include "race/world/AISpawn.h"
@@ -452,6 +455,20 @@ void GameRaceController::RequestGameStartConfig() {
     StartSequence(GameStartConfig());
 }
 
+// The countdown shows this race's clock, distance, speed and points from its first frame,
+// not what the last race left on the HUD (or zeros on a session's first race).
+void GameRaceController::ShowStartValues() {
+    UIIngameController* hud = uiIngameController.get();
+    if (!hud) return;
+    hud->SetTimerText(IsTimedMode() ? maxTime : 0.0f);
+    hud->SetDistanceText(Helpers::FormatDistance(0.0f));
+    hud->SetProgressBar(0.0f);
+    hud->UpdateAiProgress(0.0f);
+    UpdateRpmUI();
+    if (UICombo* combo = hud->uiCombo.get())
+        if (engine::Text* points = combo->pointText.get()) points->SetText("0");
+}
+
 Sequence GameRaceController::GameStartConfig() {
     if (startConfigBegun_ || _isRacing) {
         Log::Warning(std::string(kTag) + "race start already run; request ignored");
@@ -472,6 +489,7 @@ Sequence GameRaceController::GameStartConfig() {
     AudioListenerTarget::LookTarget(raceCamTransform.get());
 
     hud = uiIngameController.get();
+    ShowStartValues();
     if (hud) co_await hud->CountDownAnim();
     else co_await engine::Wait(kRollInTime);
     co_await engine::NextFixedStep();

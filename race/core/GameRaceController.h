@@ -141,6 +141,7 @@ public:
     // Roll-in, countdown and release. Runs at most once per race: a second request (a
     // late reward after the offer was answered, a double tap) is logged and ignored.
     engine::Sequence GameStartConfig();
+    void ShowStartValues();
     // Starts GameStartConfig on this controller (for the HUD's answers to its offers).
     void RequestGameStartConfig();
     bool startConfigBegun() const { return startConfigBegun_; }
