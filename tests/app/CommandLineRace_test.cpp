@@ -34,7 +34,8 @@ TEST(CommandLineRace, BootsThroughTheGarageIntoTheRaceAndEndsBackThereWithThePro
     UIManager* ui = UIManager::Instance();
     for (int i = 0; i < 60 && ui->lastStateActive != UIGameState::Ingame; ++i) platform->Run(-1, 0.5f);
     ASSERT_EQ(ui->lastStateActive, UIGameState::Ingame);
-    EXPECT_TRUE(log.Contains("LevelStart mode_id=Mission level_id=2"));
+    EXPECT_EQ(DataManager::Instance()->_gameData.currentLevel, 2) << "the asked level is raced";
+    EXPECT_EQ(GameManager::Instance()->currentMode, ModeOption::Mission);
     ASSERT_NE(UIIngameController::Instance(), nullptr);
     EXPECT_TRUE(UIIngameController::Instance()->gameObject()->activeInHierarchy());
 
