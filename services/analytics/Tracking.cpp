@@ -9,6 +9,7 @@
 #include "sdk/remoteconfig/RemoteConfig.h"
 #include "sdk/social/Social.h"
 #include "services/ads/AdsController.h"
+#include "services/ads/MrecBanner.h"
 #include "services/analytics/FirebaseLogger.h"
 #include "services/analytics/StructAdsUnit.h"
 
@@ -131,8 +132,13 @@ bool Tracking::SetAds(const std::string& config) {
     give(ads->InterAds, "Inter_Default", {&ids.Inter_Default, &ids.Inter_Default_1, &ids.Inter_Default_2}, interName);
     give(ads->RewardAds, "Reward_Default", {&ids.Reward_Default, &ids.Reward_Default_1, &ids.Reward_Default_2},
          rewardName);
-    // The hub has no medium-rectangle or native units yet; their ids wait in the
-    // remote text (GameConfig.AdsUnit) for the banner units to read.
+    auto mrecName = [](const Pelko::MrecBanner& u) { return u.Mrec_name(); };
+    give(ads->mrec_banner, "Mrec_Open", {&ids.Mrec_Open, &ids.Mrec_Open_1, &ids.Mrec_Open_2}, mrecName);
+    give(ads->mrec_banner, "Mrec_Start_Level", {&ids.Mrec_StartLevel}, mrecName);
+    give(ads->mrec_banner, "Mrec_End_Level", {&ids.Mrec_EndLevel}, mrecName);
+    give(ads->mrec_banner, "Mrec_Default", {&ids.Mrec_Default}, mrecName);
+    // The hub has no native units yet (the native-ads bridge); the "Native_Banner" id
+    // waits in the remote text (GameConfig.AdsUnit).
     if (!ids.Open_Ad.empty()) ads->SetOpenAdId(ids.Open_Ad);
     return true;
 }

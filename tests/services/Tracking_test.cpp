@@ -3,6 +3,7 @@
 #include "sdk/remoteconfig/RemoteConfig.h"
 #include "sdk/social/Social.h"
 #include "services/ads/AdsController.h"
+#include "services/ads/MrecBanner.h"
 #include "services/analytics/Tracking.h"
 #include "tests/support/LocalHttpServer.h"
 
@@ -72,8 +73,12 @@ TEST_F(TrackingTest, AFetchAppliesTunablesAdUnitIdsAndTheEventWindowOnTheMainThr
     open->interName = Pelko::InterName::Inter_Open;
     open->inter_android = {"o0"};
     ads->InterAds = {open, inter};
+    auto mrec = std::make_shared<Pelko::MrecBanner>();
+    mrec->mrecName = Pelko::MrecName::Mrec_End_Level;
+    mrec->mrec_android = {"m0"};
+    ads->mrec_banner = {mrec};
     server_.Route("/rc", {200, Document(R"({"nitroBaseValue":40,"levelUnlockDual":4})",
-                                        R"({"Inter_Default_1":"remote-inter-1","Open_Ad":"remote-open"})",
+                                        R"({"Inter_Default_1":"remote-inter-1","Open_Ad":"remote-open","Mrec_EndLevel":"remote-mrec"})",
                                         R"({"UseAdmobInter":true})", 1, now_)});
     Serve("/rc");
 
@@ -86,6 +91,7 @@ TEST_F(TrackingTest, AFetchAppliesTunablesAdUnitIdsAndTheEventWindowOnTheMainThr
     EXPECT_EQ(cfg.levelUnlockDual, 6);  // the unlock text, still the default, decides after the JSON
     EXPECT_EQ(inter->inter_android, (std::vector<std::string>{"i0", "remote-inter-1", "i2"}));
     EXPECT_EQ(open->inter_android, std::vector<std::string>{"o0"});  // other names keep theirs
+    EXPECT_EQ(mrec->mrec_android, std::vector<std::string>{"remote-mrec"});
     EXPECT_EQ(ads->openad_android.at(0), "remote-open");
     EXPECT_EQ(hub_->currentEventStatus, EventStatus::Happenning);
     EXPECT_EQ(cfg.startEventTimer, now_.AddDays(-1));
