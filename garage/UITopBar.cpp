@@ -61,8 +61,8 @@ void UITopBar::OnShowComplete() {
     if (Button* spin = btnLuckySpin.get()) spin->gameObject()->SetActive(g.playerLevel > 1);
     if (Text* level = playerLevel.get()) level->SetText(std::to_string(g.playerLevel));
     if (Image* bar = playerLevelImage.get()) bar->SetFillAmount(LevelFill(g.currentExp, dm->targetExp()));
-    // No flag sprite is loaded yet (the flag service has no sprite to hand over); the
-    // image keeps its placeholder.
+    // Until the player's flag has loaded the image keeps its placeholder.
+    if (Image* flag = playerFlag.get(); flag && PlayerHelper::playerFlag) flag->sprite = PlayerHelper::playerFlag;
     if (GameObject* group = playeIputGroup.get()) group->SetActive(false);
     if (Text* name = playerName.get()) name->SetText(g.eventPlayerName);
 }

@@ -26,6 +26,7 @@
 #include "scenes/UiFactory.h"
 #include "scenes/WidgetBuilders.h"
 #include "sdk/localization/Localization.h"
+#include "screens/PlayerHelper.h"
 #include "services/ads/AdsController.h"
 #include "services/analytics/FirebaseLogger.h"
 #include "services/analytics/Tracking.h"
@@ -79,6 +80,11 @@ void BuildMainScene(Scene) {
     gm->defaultScene = "city";
     gm->sceneList = {"desert", "coast"};
     gm->eventSceneList = {"event_day"};
+    // The opponents' flags: every country the player's own can be, and a few more.
+    for (const std::string& code : PlayerHelper::TableCodes()) gm->aiFakeFlag.push_back("Flags/" + code);
+    for (const char* code : {"GB", "BR", "CA", "MX", "IN", "AU", "NL", "AT", "CH", "IE"})
+        gm->aiFakeFlag.push_back(std::string("Flags/") + code);
+    gm->aiFakeSprite = "Flags/US";
     auto* data = Manager<DataManager>("DataManager");
     // The rival speed entries are scene data of the rival's level object; they also size
     // the hub's two draw-flag lists, so they are in place before the hub loads.

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "race/world/AIVehicleInput.h"
 #include "scenes/UiFactory.h"
+#include "engine/ui/Image.h"
 #include "screens/UIFakePlayer.h"
 
 using engine::Vector3;
@@ -49,7 +50,8 @@ void Fit(engine::GameObject* car, AIVehicleInput* driver, float front) {
     rect->SetLocalScale(Vector3(kTagScale));
     auto* tag = tagObject->AddComponent<UIFakePlayer>();
     tag->canvas = canvas;
-    tag->displayName = UiFactory::MakeLabel("Name", rect, "", 56, {400, 80});
+    tag->displayName = UiFactory::MakeLabel("Name", rect, "", 56, {300, 80}, {50, 0});
+    tag->avatar = UiFactory::MakePanel("Flag", rect, engine::Color::white, {90, 60}, {-155, 0});
     driver->fakePlayer = tag;
 }
 

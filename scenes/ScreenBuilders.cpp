@@ -16,11 +16,10 @@
 #include "race/core/UIIngameController.h"
 #include "race/core/pupIngame.h"
 #include "scenes/CompleteScreenBuilder.h"
+#include "scenes/EventScreenBuilder.h"
 #include "scenes/FirstRunScreenBuilder.h"
 #include "scenes/GiftPopupsBuilder.h"
 #include "scenes/UiFactory.h"
-#include "screens/UIPopupEvent.h"
-#include "screens/UIPopupResultEvent.h"
 #include "screens/UISelectLevel.h"
 #include "screens/pupFail.h"
 #include "screens/pupSetting.h"
@@ -158,18 +157,6 @@ void BuildFail(UIManager* ui, Transform* canvas) {
     UiFactory::MakeButton("Home", s->transform(), "HOME", kBig, {-260, -240}, On(s, &pupFail::OnHomeClick),
                           kSecondary);
     ui->Fail = s;
-}
-
-void BuildEvent(UIManager* ui, Transform* canvas) {
-    auto* e = Screen<UIPopupEvent>(canvas, "UIPopupEvent", "WEEKLY EVENT");
-    Line(e->transform(), "Hint", "The event races open here soon.", 52, {0, 60}, kDim);
-    e->backButtons.emplace_back(UiFactory::MakeButton("Back", e->transform(), "BACK", kBig, {0, -240}, On(e, &UIPopupEvent::OnBackClick)));
-    ui->popupEvent = e;
-
-    auto* r = Screen<UIPopupResultEvent>(canvas, "UIPopupResultEvent", "EVENT RESULT");
-    r->resultText = Line(r->transform(), "Result", "", 64, {0, 60});
-    UiFactory::MakeButton("Home", r->transform(), "HOME", kBig, {0, -240}, On(r, &UIPopupResultEvent::OnHomeClick));
-    ui->uIeventResult = r;
 }
 
 void BuildPopups(UIManager* ui, Transform* canvas) {
@@ -376,7 +363,7 @@ void BuildScreens(UIManager* ui, Transform* canvas) {
     BuildSelectLevel(ui, canvas);
     CompleteScreenBuilder::Build(ui, canvas);
     BuildFail(ui, canvas);
-    BuildEvent(ui, canvas);
+    EventScreenBuilder::Build(ui, canvas);
     BuildSetting(ui, canvas);
     BuildPopups(ui, canvas);
 }

@@ -3,27 +3,7 @@
 #include "foundation/app/GameManager.h"
 #include "foundation/data/DataManager.h"
 #include "foundation/ui/UIManager.h"
-#include "screens/UIPopupEvent.h"
-#include "screens/UIPopupResultEvent.h"
 #include "screens/UISelectLevel.h"
-
-void UIPopupEvent::OnBackClick() {
-    if (UIManager* ui = UIManager::Instance()) ui->SetUIActive(UIGameState::Garage);
-}
-
-void UIPopupResultEvent::PrepareDataEvent(bool _canWin, PlayerResultStats _player, PlayerResultStats _aiPlayer,
-                                          int _level) {
-    canWin = _canWin;
-    player = std::move(_player);
-    aiPlayer = std::move(_aiPlayer);
-    level = _level;
-    if (engine::Text* t = resultText.get())
-        t->SetText(std::string(_canWin ? "YOU WIN! " : "YOU LOSE! ") + "Event level " + std::to_string(_level));
-}
-
-void UIPopupResultEvent::OnHomeClick() {
-    if (GameManager* gm = GameManager::Instance()) gm->LoadCarGarage();
-}
 
 void UISelectLevel::OnEnable() {
     DataManager* dm = DataManager::Instance();

@@ -6,11 +6,17 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "screens/Utils.h"
+
+void UIFakePlayer::Awake() { gameObject()->SetActive(false); }
 
 void UIFakePlayer::FillData(const FakeInfor& data) {
-    if (engine::Text* label = displayName.get()) label->SetText(data.aiPlayerName);
-    // No flag pictures yet: the flag stays hidden rather than showing a blank square.
-    if (engine::Image* flag = avatar.get()) flag->gameObject()->SetActive(false);
+    if (engine::Image* flag = avatar.get()) {
+        flag->sprite = data.aiPlayerFlag;
+        flag->gameObject()->SetActive(data.aiPlayerFlag != nullptr);
+    }
+    if (engine::Text* label = displayName.get()) label->SetText(Utils::ToUpper(data.aiPlayerName));
+    gameObject()->SetActive(true);
 }
 
 void UIFakePlayer::LateUpdate() {

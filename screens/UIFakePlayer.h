@@ -1,8 +1,8 @@
 #pragma once
 // The name tag over the Event and Dual rival: a world-space canvas with the fake
-// opponent's name and flag. For now a stand-in: FillData shows the name (the flag image
-// stays hidden until the flags issue brings flag pictures), and the tag turns each frame
-// to face the main camera in place of a rotation constraint. Main thread only.
+// opponent's name (upper case) and flag. Hidden until the race fills it. The tag turns
+// each frame to face the main camera, which is what a rotation constraint with the
+// camera as its source would do. Main thread only.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "foundation/app/GameManager.h"
@@ -19,6 +19,7 @@ public:
     engine::Ref<engine::Text> displayName;
     engine::Ref<engine::Image> avatar;  // the flag
 
+    void Awake() override;
     void FillData(const FakeInfor& data);
     void LateUpdate() override;
 };

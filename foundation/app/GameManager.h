@@ -6,6 +6,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
 #include "foundation/app/StaticInstance.h"
 #include "foundation/data/ModeOption.h"
 #include "foundation/data/ThemeOption.h"
@@ -28,7 +29,7 @@ enum class LoseType : int;
 
 struct FakeInfor {
     std::string aiPlayerName;
-    std::string aiPlayerFlag;  // flag image name
+    engine::SpritePtr aiPlayerFlag;  // none: the screens keep their own picture
 };
 
 class GameManager : public PersistentSingleton<GameManager> {
@@ -63,8 +64,8 @@ public:
     engine::TimeSpan timeLoseRemaining;
     engine::Event<bool, engine::TimeSpan> _onUpdateEventTimer;
     engine::Event<bool, engine::TimeSpan> _onUpdateEventLoseTimer;
-    std::vector<std::string> aiFakeFlag;
-    std::string aiFakeSprite;
+    std::vector<std::string> aiFakeFlag;  // resource paths of the opponents' flags
+    std::string aiFakeSprite;             // the flag when that list is empty
     FakeInfor aiFakeInfor;
     bool isOneWay = false;
 

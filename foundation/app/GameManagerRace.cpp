@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTweens.h"
 #include "foundation/app/Helpers.h"
+#include "engine/render/Texture.h"
 #include "foundation/app/SceneHelper.h"
 #include "foundation/data/DataManager.h"
 #include "foundation/ui/UILoading.h"
@@ -19,6 +20,7 @@
 #include "race/camera/CurvedWorld.h"
 #include "race/core/LoseType.h"
 #include "screens/PlayerResultStats.h"
+#include "screens/Utils.h"
 #include "services/ads/AdsController.h"
 #include "services/analytics/FirebaseLogger.h"
 #include "vehicle/audio/AudioListenerTarget.h"
@@ -138,11 +140,11 @@ void GameManager::OnRaceEvent(CarModel* _car) {
 }
 
 void GameManager::PickNewFakePlayer() {
-    if (!aiFakeFlag.empty()) aiFakeInfor.aiPlayerFlag = *Helpers::PickRandom(aiFakeFlag);
-    else aiFakeInfor.aiPlayerFlag = aiFakeSprite;
-    // The opponents' name list comes with the event-result screens; until then every
-    // fake opponent has the fallback name.
-    aiFakeInfor.aiPlayerName = "Player123";
+    const std::string flag = aiFakeFlag.empty() ? aiFakeSprite : *Helpers::PickRandom(aiFakeFlag);
+    engine::TexturePtr texture = flag.empty() ? nullptr : engine::Texture::LoadResource(flag);
+    aiFakeInfor.aiPlayerFlag = texture ? engine::Sprite::Create(texture) : nullptr;
+    std::optional<std::string> name = Utils::GetRandomName();
+    aiFakeInfor.aiPlayerName = name && !name->empty() ? *name : "Player123";
 }
 
 std::string GameManager::NextRaceScene() {

@@ -173,6 +173,7 @@ bool DataManager::InitGameDataSteps() {
     canPlayEvent = engine::DateTime::Now() > _gameData.lastLoseEvent;
     const int events = totalLevelEvent();
     _currentLevelEventIndex = events > 0 ? std::clamp(_gameData.currentLevelEvent, 1, events) : 1;
+    CheckEventLadder();
     return true;
 }
 

@@ -176,6 +176,10 @@ public:
     void ResetNewEvent();
     // Ends the event for a player who has raced every level of it.
     void CheckEventPlayEnd();
+    // Rungs that have a claim flag that survives a save (the first ones; at most 32).
+    int eventClaimCapacity() const;
+    // Logs once when the ladder has more rungs than that; the rungs past it stay locked.
+    void CheckEventLadder() const;
 
     // -- the rival ----------------------------------------------------------------------------
     // A speed bonus of the rival tuning, drawn so that no entry repeats until every one has

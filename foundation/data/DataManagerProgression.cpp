@@ -124,6 +124,17 @@ void DataManager::CheckEventPlayEnd() {
     if (_gameData.currentLevelEvent > totalLevelEvent()) currentEventStatus = EventStatus::Ended;
 }
 
+int DataManager::eventClaimCapacity() const {
+    return static_cast<int>(std::min<size_t>(eventClaimSaveDatas.size(), 32));
+}
+
+void DataManager::CheckEventLadder() const {
+    const size_t rungs = eventDatas.listDatas.size();
+    if (rungs > static_cast<size_t>(eventClaimCapacity()))
+        engine::Log::Warning("[DataManager] the event ladder has " + std::to_string(rungs) + " rungs but only " +
+                             std::to_string(eventClaimCapacity()) + " claim flags; the rungs past them stay locked");
+}
+
 // ---- the rival ------------------------------------------------------------------------------------
 
 float DataManager::DrawSpeedBonus(std::vector<bool>& drawn) {

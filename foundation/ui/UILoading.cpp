@@ -13,6 +13,7 @@
 #include "engine/ui/UiTweens.h"
 #include "foundation/app/GameManager.h"
 #include "foundation/data/DataManager.h"
+#include "screens/PlayerHelper.h"
 #include "services/ads/AdsController.h"
 
 #include <algorithm>
@@ -247,10 +248,11 @@ void UILoading::UseLoadingEvent(bool _isUse, ModeOption _mode) {
         SetText(playerName, dm->_gameData.eventPlayerName);
     }
     if (Image* bg = imageBackground.get(); bg && eventBg) bg->sprite = eventBg;
-    // The player's downloaded flag stays as authored until the flag service keeps a picture.
+    // Flags not loaded (yet) leave the authored pictures.
+    if (Image* flag = playerFlag.get(); flag && PlayerHelper::playerFlag) flag->sprite = PlayerHelper::playerFlag;
     if (GameManager* gm = Game()) {
         SetText(aIplayerName, gm->aiFakeInfor.aiPlayerName);
-        if (!gm->aiFakeInfor.aiPlayerFlag.empty()) SetPicture(aIplayerFlag, gm->aiFakeInfor.aiPlayerFlag);
+        if (Image* flag = aIplayerFlag.get(); flag && gm->aiFakeInfor.aiPlayerFlag) flag->sprite = gm->aiFakeInfor.aiPlayerFlag;
     }
     SetActive(aiObject, false);
     SetActive(fakeLoading, true);

@@ -48,8 +48,8 @@ public:
     float aiSpeedMaxDual = 1.2f;  // upper bound
     int curvedIndex = 0;          // the rival's speed curve, drawn 0..2 at its spawn
     bool _canWin = true;          // false once the rival crossed the line first
-    PlayerResultStats _playerResult{0, "Player1", 0, ""};
-    PlayerResultStats _aiResult{0, "Player2", 0, ""};
+    PlayerResultStats _playerResult{0, "Player1", 0, nullptr};
+    PlayerResultStats _aiResult{0, "Player2", 0, nullptr};
     int challengePointTarget = 100;
     int challangeTarget = 0;  // the challenge counter
     ChallangeType challangeType = ChallangeType::Points;

@@ -21,6 +21,7 @@
 #include "race/world/AIGameLevel.h"
 #include "race/world/AISpawn.h"
 #include "race/world/RoadSpawn.h"
+#include "screens/PlayerHelper.h"
 #include "vehicle/audio/SoundFX.h"
 #include "vehicle/audio/VehicleAudio.h"
 #include "vehicle/car/VehicleCustomEffect.h"
@@ -540,8 +541,7 @@ void GameRaceController::FillEventResults(bool asLoss) {
     }
     _playerResult._timeRace = _timer;
     if (const DataManager* dm = _dataManager.get()) _playerResult._name = dm->_gameData.eventPlayerName;
-    // The player's flag picture comes with the flag service; none for now.
-    _playerResult._flag.clear();
+    _playerResult._flag = PlayerHelper::playerFlag;
     if (const GameManager* gm = gameManager.get()) {
         _aiResult._name = gm->aiFakeInfor.aiPlayerName;
         _aiResult._flag = gm->aiFakeInfor.aiPlayerFlag;
