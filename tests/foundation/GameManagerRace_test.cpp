@@ -188,7 +188,7 @@ TEST_F(RaceFlow, WhenNoRaceSceneLoadsTheGameGoesHomeInsteadOfHanging) {
 TEST_F(RaceFlow, EachResultHandlerShowsItsScreenAtOnceOrAfterThePause) {
     CarModel* car = hub_->CurrentCar();
     ASSERT_NE(car, nullptr);
-    PlayerResultStats me(1, "Me", 61.7f, ""), rival(2, "Rival", 64.0f, "");
+    PlayerResultStats me(1, "Me", 61.7f, nullptr), rival(2, "Rival", 64.0f, nullptr);
     struct Case {
         const char* name;
         std::function<void()> hand;

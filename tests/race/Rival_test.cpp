@@ -14,6 +14,7 @@
 #include "race/world/AIGameLevel.h"
 #include "race/world/AIVehicleInput.h"
 #include "screens/UIFakePlayer.h"
+#include "screens/Utils.h"
 #include "tests/race/RaceFixture.h"
 #include "vehicle/car/VehiclePropManager.h"
 #include "vehicle/physics/VehicleController.h"
@@ -37,7 +38,7 @@ TEST_F(RivalTest, DualRivalIsTheCatalogueRivalCarPacedByThePlayersCar) {
     ASSERT_NE(dynamic_cast<AIVehicleInput*>(rival().vehicleStandardInput.get()), nullptr) << "the rival's own driver";
     ASSERT_TRUE(driver().fakePlayer);
     ASSERT_TRUE(driver().fakePlayer->displayName);
-    EXPECT_EQ(driver().fakePlayer->displayName->text(), services_.game->aiFakeInfor.aiPlayerName);
+    EXPECT_EQ(driver().fakePlayer->displayName->text(), Utils::ToUpper(services_.game->aiFakeInfor.aiPlayerName));
     EXPECT_FALSE(services_.game->aiFakeInfor.aiPlayerName.empty());
 
     // Its pace is a factor of the player's car: the base 70 % (no win streak) plus a bonus

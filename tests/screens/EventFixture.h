@@ -12,6 +12,7 @@
 #include "foundation/ui/UIToast.h"
 #include "scenes/EventScreenBuilder.h"
 #include "scenes/UiFactory.h"
+#include "screens/UIEventItem.h"
 #include "screens/UIPopupEvent.h"
 #include "screens/UIPopupResultEvent.h"
 #include "services/ads/AdsController.h"
