@@ -7,6 +7,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Url.h"
 #include "engine/render/ImageCodec.h"
+#include "sdk/ServicesSettings.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -88,6 +89,7 @@ engine::TexturePtr PlayerHelper::DecodeFlag(std::string_view bytes) {
 }
 
 engine::Sequence PlayerHelper::DoLoadPlayerFlag(std::string flagsFolderPath) {
+    flagServiceBase = sdk::ServicesSettings::Value<std::string>("flags", "baseUrl", "");
     const std::string code = ToCountryCode(engine::Application::systemLanguage());
     const std::filesystem::path path = CachePath(flagsFolderPath, code);
     if (path.empty()) {

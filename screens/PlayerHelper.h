@@ -3,8 +3,8 @@
 // table (nothing of the locale text itself is used), the flag is read from the cache
 // FlagSave/<CODE>.png in the data folder, and when that file is missing or does not
 // decode it is downloaded once from the flag service (<base>/<CODE>/flat/64.png) and
-// cached again. Without a service address nothing is downloaded and the screens keep
-// their own picture. The download runs on a worker thread; its answer, the sprite and
+// cached again. Without a service address (the shipped settings have none) nothing is
+// downloaded and the screens keep their own picture. The download runs on a worker thread; its answer, the sprite and
 // the cache write are handled on the main thread.
 #include "engine/core/Sequence.h"
 #include "engine/render/Sprite.h"
@@ -24,7 +24,8 @@ public:
 
     // The player's flag once loaded or downloaded; none until then or after a failure.
     static inline engine::SpritePtr playerFlag;
-    // The flag service's base address from the services settings; empty: no service.
+    // The flag service's base address, taken from the services settings file's "flags"
+    // section ("baseUrl") when the flag load starts; empty: no service.
     static inline std::string flagServiceBase;
 
     static engine::Sequence DoLoadPlayerFlag(std::string flagsFolderPath);

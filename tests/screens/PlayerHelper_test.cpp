@@ -8,6 +8,7 @@
 #include "engine/io/Application.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/render/ImageCodec.h"
+#include "sdk/ServicesSettings.h"
 #include "tests/screens/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -70,11 +71,11 @@ protected:
         ASSERT_FALSE(de_.empty()) << "the flag tool draws the pictures at build time";
         server_.Route("/DE/flat/64.png", {200, de_, "Content-Type: image/png\r\n"});
         server_.Route("/US/flat/64.png", {200, Bytes(fs::path(TURBOLANE_BINARY_DIR) / "resources/Flags/US.png"), ""});
-        PlayerHelper::flagServiceBase = server_.Base() + "/";
+        Base(server_.Base() + "/");
         PlayerHelper::playerFlag = nullptr;
     }
     void TearDown() override {
-        PlayerHelper::flagServiceBase.clear();
+        sdk::ServicesSettings::Reset();
         PlayerHelper::playerFlag = nullptr;
         AtomicFile::SetFaultHookForTests(nullptr);
         ::unsetenv("LANG");
@@ -94,6 +95,9 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         ASSERT_TRUE(h.IsDone());
+    }
+    static void Base(const std::string& url) {
+        sdk::ServicesSettings::SetDocumentForTests({{"flags", {{"baseUrl", url}}}});
     }
     fs::path Cached(const char* code) const { return dir_ / "FlagSave" / (std::string(code) + ".png"); }
 
@@ -115,7 +119,7 @@ TEST_F(PlayerFlag, ADownloadedFlagIsCachedOnceAndThenReadWithoutNetwork) {
 
     // Later starts read the file; the server is not asked again, even when it is gone.
     PlayerHelper::playerFlag = nullptr;
-    PlayerHelper::flagServiceBase = "http://127.0.0.1:1";
+    Base("http://127.0.0.1:1");
     ASSERT_NO_FATAL_FAILURE(LoadFlag());
     EXPECT_TRUE(PlayerHelper::playerFlag);
     EXPECT_EQ(server_.TotalHits(), 1);
@@ -182,7 +186,7 @@ TEST_F(PlayerFlag, AHostileLocaleGivesTheUSFlagAndNothingOfItReachesAPathOrAddre
 }
 
 TEST_F(PlayerFlag, WithoutAServiceAddressNothingIsAskedForAndNoFlagShows) {
-    PlayerHelper::flagServiceBase.clear();
+    sdk::ServicesSettings::SetDocumentForTests({{"flags", nlohmann::json::object()}});
     ASSERT_NO_FATAL_FAILURE(LoadFlag());
     EXPECT_FALSE(PlayerHelper::playerFlag);
     EXPECT_EQ(server_.TotalHits(), 0);
