@@ -4,12 +4,15 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIScaleAnimBase.h"
 #include "garage/CarInfor.h"
+#include "garage/UISelectCar.h"
 #include "garage/UITopBar.h"
 #include "scenes/UiFactory.h"
 #include "screens/SelectCarEvent.h"
@@ -127,16 +130,24 @@ UIEventItem* MakeRung(Transform* parent, UIPopupEvent* popup) {
     return item;
 }
 
-UISelectCar* MakeCarCell(Transform* parent, SelectCarEvent* picker) {
-    const int n = static_cast<int>(picker->_uISelectCarList.size());
-    Button* b = MakeButton("Car", parent, "", {300, 120}, {-340.0f + n * 330.0f, 0}, nullptr, kCard);
-    auto* cell = b->gameObject()->AddComponent<UISelectCar>();
-    Image* frame = MakePanel("Chosen", b->transform(), kAccent, {300, 10}, {0, -55});
-    frame->raycastTarget = false;
-    cell->activeObject = frame->gameObject();
-    cell->nameText = b->transform()->Find("Caption")->GetComponent<Text>();
-    cell->nameText->fontSize = 44;
-    cell->button = b;
+// The picker's cell template, kept inactive beside the strip and copied once per car.
+UISelectCar* MakeCarCell(Transform* strip) {
+    Image* bg = MakePanel("CarCell", strip, Color(0, 0, 0, 0.01f), {260, 130});
+    auto* layout = bg->gameObject()->AddComponent<LayoutElement>();
+    layout->preferredWidth = 260;
+    layout->preferredHeight = 130;
+    auto* cell = bg->gameObject()->AddComponent<UISelectCar>();
+    cell->selectCarBtn = bg->gameObject()->AddComponent<Button>();
+    Transform* t = bg->transform();
+    cell->bgDefault = MakePanel("BgDefault", t, kCard, {260, 130})->gameObject();
+    Image* chosen = MakePanel("BgChoose", t, kAccent, {260, 130});
+    MakePanel("Inner", chosen->transform(), Color(0.24f, 0.2f, 0.16f, 1), {248, 118});
+    cell->bgChoose = chosen->gameObject();
+    chosen->gameObject()->SetActive(false);
+    Label("Name", t, "", 36, {240, 44}, {0, -40}, Color::white);
+    cell->CarThumb = MakePanel("Thumb", t, Color::white, {240, 90}, {0, 12});
+    cell->carLock = MakePanel("Lock", t, Color(0.85f, 0.87f, 0.92f, 1), {30, 30}, {100, -42})->gameObject();
+    bg->gameObject()->SetActive(false);
     return cell;
 }
 
@@ -210,19 +221,35 @@ void BuildPicker(UIPopupEvent* e, Transform* root) {
     picker->positionOut = MoveDirection::BottomScreenEdge;
     picker->timeAnimationIn = 0.3f;
     picker->timeAnimationOut = 0.3f;
-    Label("Title", rt, "CHOOSE YOUR EVENT CAR", 72, {1400, 100}, {0, 330}, kAccent);
-    Image* strip = MakePanel("CarList", rt, Color(0.05f, 0.06f, 0.09f, 0.85f), {1100, 150}, {-80, -260});
-    picker->Content = strip->transform();
-    Image* stats = MakePanel("CarInfor", rt, Color(0.09f, 0.11f, 0.16f, 0.88f), {420, 200}, {740, 160});
+    Image* banner = MakePanel("TitleBar", rt, Color(0.05f, 0.06f, 0.09f, 0.8f), {1100, 110}, {0, 330});
+    Label("Title", banner->transform(), "CHOOSE YOUR EVENT CAR", 72, {1080, 100}, {0, 0}, kAccent);
+    Image* strip = MakePanel("CarList", rt, Color(0.05f, 0.06f, 0.09f, 0.85f), {1100, 150}, {-80, -300});
+    RectTransform* row = UiFactory::MakeRect("Content", strip->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {1080, 140});
+    auto* layout = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    layout->spacing = 12;
+    layout->childAlignment = TextAnchor::MiddleCenter;
+    layout->childForceExpandWidth = false;
+    layout->childForceExpandHeight = false;
+    picker->Content = row;
+    picker->Item = MakeCarCell(strip->transform());
+
+    Image* stats = MakePanel("CarInfor", rt, Color(0.09f, 0.11f, 0.16f, 0.88f), {420, 330}, {740, 130});
+    Transform* st = stats->transform();
     auto* info = stats->gameObject()->AddComponent<CarInfor>();
-    info->nameText = Label("Name", stats->transform(), "", 52, {380, 70}, {0, 30});
-    info->classText = Label("Class", stats->transform(), "", 36, {380, 60}, {0, -40}, kDim);
+    info->name = Label("Name", st, "", 50, {380, 64}, {0, 120});
+    info->rank = Label("Class", st, "", 30, {380, 44}, {0, 70}, kDim);
+    const struct {
+        const char* label;
+        Ref<Text> CarInfor::*value;
+    } stat[] = {{"SPEED", &CarInfor::speed}, {"ACCEL", &CarInfor::accel}, {"HANDLING", &CarInfor::handling},
+                {"NITRO", &CarInfor::nitro}};
+    for (int i = 0; i < 4; ++i) {
+        float y = 10.0f - i * 48.0f;
+        Label(std::string(stat[i].label) + "Label", st, stat[i].label, 28, {180, 40}, {-90, y}, kDim, TextAnchor::MiddleLeft);
+        info->*(stat[i].value) = Label(std::string(stat[i].label) + "Value", st, "", 30, {140, 40}, {110, y},
+                                       Color::white, TextAnchor::MiddleRight);
+    }
     picker->carInfo = info;
-    Ref<SelectCarEvent> self(picker);
-    picker->Item = [self](Transform* parent) -> UISelectCar* {
-        SelectCarEvent* p = self.get();
-        return p ? MakeCarCell(parent, p) : nullptr;
-    };
     rt->gameObject()->SetActive(false);
     e->selectCarEvent = picker;
 }

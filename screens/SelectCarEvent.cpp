@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
 #include "foundation/data/DataManager.h"
 #include "garage/CarInfor.h"
 #include "garage/GarageControler.h"
@@ -16,18 +17,36 @@ void SelectCarEvent::OnInit(DataManager* _dataManager) {
         bound_ = true;
         engine::Ref<SelectCarEvent> self(this);
         onShowStart.AddListener([self] {
-            if (SelectCarEvent* p = self.get(); p && p->First()) p->OnCarChange(p->First());
+            SelectCarEvent* p = self.get();
+            if (!p) return;
+            p->RefreshCells();
+            if (p->First()) p->OnCarChange(p->First());
         });
     }
-    if (!_dataManager || !Item) return;
+    UISelectCar* templ = Item.get();
+    if (!_dataManager || !templ) return;
     for (CarModel& car : _dataManager->carDatas.listCars) {
         if (car.unlockType != UnlockType::Events) continue;
-        UISelectCar* cell = Item(Content.get() ? Content.get() : transform());
+        UISelectCar* cell = engine::Instantiate(templ, Content.get() ? Content.get() : transform());
         if (!cell) continue;
+        cell->gameObject()->SetName("Car_" + car.name);
+        cell->gameObject()->SetActive(true);
         cell->setData(&car, this);
         cell->UpdateUnlockStatus(true);
+        // A cell may carry a caption for the car's name, read where no picture is drawn.
+        if (engine::Transform* caption = cell->transform()->Find("Name"))
+            if (auto* text = caption->GetComponent<engine::Text>()) text->SetText(car.name);
         _uISelectCarList.emplace_back(cell);
     }
+}
+
+void SelectCarEvent::RefreshCells() {
+    // The car pictures are drawn once a renderer runs, which may be after start-up.
+    for (auto& cell : _uISelectCarList)
+        if (UISelectCar* c = cell.get(); c && c->carData()) {
+            c->setData(c->carData(), this);
+            c->UpdateUnlockStatus(true);
+        }
 }
 
 UISelectCar* SelectCarEvent::First() {
@@ -40,14 +59,14 @@ void SelectCarEvent::OnSelectCar(UISelectCar* uISelectCar) { OnCarChange(uISelec
 
 void SelectCarEvent::OnCarChange(UISelectCar* _carModel) {
     UISelectCar* next = _carModel ? _carModel : First();
-    if (!next || !next->carModel) return;
+    if (!next || !next->carData()) return;
     UISelectCar* current = _currentCar.get();
-    if (current && current->carModel && current->carModel->carId == next->carModel->carId) return;
+    if (current && current->carData() && current->carData()->carId == next->carData()->carId) return;
     if (current) current->DeActive();
     _currentCar = next;
     next->Active();
-    if (GarageControler* g = GarageControler::Instance()) g->OnSelectCar(next->carModel);
-    if (CarInfor* info = carInfo.get()) info->SetCarInfo(next->carModel);
+    if (GarageControler* g = GarageControler::Instance()) g->OnSelectCar(next->carData());
+    if (CarInfor* info = carInfo.get()) info->SetCarInfo(next->carData());
 }
 
 void SelectCarEvent::OnHideStart() {
@@ -56,7 +75,7 @@ void SelectCarEvent::OnHideStart() {
 }
 
 CarModel* SelectCarEvent::GetCurrentCarModel() {
-    if (UISelectCar* current = _currentCar.get()) return current->carModel;
+    if (UISelectCar* current = _currentCar.get()) return current->carData();
     UISelectCar* first = First();
-    return first ? first->carModel : nullptr;
+    return first ? first->carData() : nullptr;
 }

@@ -3,9 +3,9 @@
 // not; the chosen car shows in the showroom and in the stats panel. Showing the picker
 // chooses the first cell; hiding it forgets the choice. Main thread only.
 #include "foundation/ui/popupBase.h"
-#include "screens/UISelectCar.h"
+#include "garage/UISelectCar.h"
+#include "garage/UISelectCarBase.h"
 
-#include <functional>
 #include <vector>
 
 namespace engine {
@@ -18,7 +18,7 @@ class DataManager;
 class SelectCarEvent : public popupBase, public UISelectCarBase {
 public:
     engine::Ref<CarInfor> carInfo;
-    std::function<UISelectCar*(engine::Transform* parent)> Item;  // the cell template
+    engine::Ref<UISelectCar> Item;  // the cell template (kept inactive)
     engine::Ref<engine::Transform> Content;
     std::vector<engine::Ref<UISelectCar>> _uISelectCarList;
     engine::Ref<UISelectCar> _currentCar;
@@ -32,5 +32,6 @@ public:
 
 private:
     UISelectCar* First();
+    void RefreshCells();
     bool bound_ = false;
 };

@@ -8,6 +8,7 @@
 #include "foundation/app/GameManager.h"
 #include "foundation/data/DataManager.h"
 #include "foundation/ui/UIToast.h"
+#include "garage/CarThumbnails.h"
 #include "garage/GarageControler.h"
 #include "screens/UIPopupEvent.h"
 #include "vehicle/audio/SoundFX.h"
@@ -67,8 +68,11 @@ void UIEventItem::OnInit(EventItem _data, DataManager* _dataManager, UIPopupEven
         if (icon) icon->gameObject()->SetActive(false);
         if (CarModel* car = EventCar(_dataManager, data.value)) {
             if (text) text->SetText(car->name);
-            if (thumb && popup)
-                if (engine::SpritePtr s = popup->Picture(car->CarThumbFull)) thumb->sprite = s;
+            if (thumb) {
+                engine::SpritePtr s = popup ? popup->Picture(car->CarThumbFull) : nullptr;
+                thumb->sprite = s ? s : CarThumbnails::Get(*car);
+                thumb->preserveAspect = true;
+            }
             if (thumb) thumb->gameObject()->SetActive(thumb->sprite != nullptr);
             if (car->isOwner && HasFlag()) SetClaimed();
         }

@@ -230,7 +230,7 @@ TEST_F(EventLadder, RacePathGoesThroughThePickerAndOnlyIntoARunningEvent) {
     EXPECT_EQ(popup->currentState, UIEventState::Home);
     EXPECT_TRUE(popup->eventInfor->gameObject()->activeSelf());
     EXPECT_FALSE(picker->_currentCar) << "hiding the picker forgets its choice";
-    EXPECT_EQ(picker->GetCurrentCarModel(), picker->_uISelectCarList.at(0)->carModel);
+    EXPECT_EQ(picker->GetCurrentCarModel(), picker->_uISelectCarList.at(0)->carData());
 
     // The window closes while the picker is open: no race, the ladder shows what is left.
     popup->OnRaceClick();
