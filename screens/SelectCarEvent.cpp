@@ -12,6 +12,7 @@ void SelectCarEvent::OnInit(DataManager* _dataManager) {
     for (auto& cell : _uISelectCarList)
         if (UISelectCar* c = cell.get()) engine::Destroy(c->gameObject());
     _uISelectCarList.clear();
+    cellCars_.clear();
     _currentCar = nullptr;
     if (!bound_) {
         bound_ = true;
@@ -31,20 +32,20 @@ void SelectCarEvent::OnInit(DataManager* _dataManager) {
         if (!cell) continue;
         cell->gameObject()->SetName("Car_" + car.name);
         cell->gameObject()->SetActive(true);
-        cell->setData(&car, this);
-        cell->UpdateUnlockStatus(true);
         // A cell may carry a caption for the car's name, read where no picture is drawn.
         if (engine::Transform* caption = cell->transform()->Find("Name"))
             if (auto* text = caption->GetComponent<engine::Text>()) text->SetText(car.name);
         _uISelectCarList.emplace_back(cell);
+        cellCars_.push_back(&car);
     }
 }
 
 void SelectCarEvent::RefreshCells() {
-    // The car pictures are drawn once a renderer runs, which may be after start-up.
-    for (auto& cell : _uISelectCarList)
-        if (UISelectCar* c = cell.get(); c && c->carData()) {
-            c->setData(c->carData(), this);
+    // Binding a cell draws its car's picture, which needs the garage's car templates:
+    // done when the picker shows, not at start-up, when they are not there yet.
+    for (size_t i = 0; i < _uISelectCarList.size() && i < cellCars_.size(); ++i)
+        if (UISelectCar* c = _uISelectCarList[i].get()) {
+            c->setData(cellCars_[i], this);
             c->UpdateUnlockStatus(true);
         }
 }
@@ -59,6 +60,7 @@ void SelectCarEvent::OnSelectCar(UISelectCar* uISelectCar) { OnCarChange(uISelec
 
 void SelectCarEvent::OnCarChange(UISelectCar* _carModel) {
     UISelectCar* next = _carModel ? _carModel : First();
+    if (next && !next->carData()) RefreshCells();
     if (!next || !next->carData()) return;
     UISelectCar* current = _currentCar.get();
     if (current && current->carData() && current->carData()->carId == next->carData()->carId) return;
@@ -76,6 +78,7 @@ void SelectCarEvent::OnHideStart() {
 
 CarModel* SelectCarEvent::GetCurrentCarModel() {
     if (UISelectCar* current = _currentCar.get()) return current->carData();
-    UISelectCar* first = First();
-    return first ? first->carData() : nullptr;
+    for (size_t i = 0; i < _uISelectCarList.size() && i < cellCars_.size(); ++i)
+        if (_uISelectCarList[i]) return cellCars_[i];
+    return nullptr;
 }

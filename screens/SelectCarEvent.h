@@ -33,5 +33,6 @@ public:
 private:
     UISelectCar* First();
     void RefreshCells();
+    std::vector<CarModel*> cellCars_;  // the car of each cell, bound to it at the first show
     bool bound_ = false;
 };

@@ -68,12 +68,11 @@ void UIEventItem::OnInit(EventItem _data, DataManager* _dataManager, UIPopupEven
         if (icon) icon->gameObject()->SetActive(false);
         if (CarModel* car = EventCar(_dataManager, data.value)) {
             if (text) text->SetText(car->name);
-            if (thumb) {
-                engine::SpritePtr s = popup ? popup->Picture(car->CarThumbFull) : nullptr;
-                thumb->sprite = s ? s : CarThumbnails::Get(*car);
-                thumb->preserveAspect = true;
-            }
-            if (thumb) thumb->gameObject()->SetActive(thumb->sprite != nullptr);
+            if (thumb)
+                if (engine::SpritePtr s = popup ? popup->Picture(car->CarThumbFull) : nullptr) {
+                    thumb->sprite = s;
+                    thumb->gameObject()->SetActive(true);
+                }
             if (car->isOwner && HasFlag()) SetClaimed();
         }
         break;
@@ -102,6 +101,14 @@ ItemStatus UIEventItem::FaceFor(EventStatus status, int index, int current, bool
 void UIEventItem::OnFill() {
     DataManager* dm = dataManager.get();
     if (!dm) return;
+    // The car's picture is drawn from the garage's templates, there once the ladder shows.
+    if (engine::Image* thumb = rewardThumb.get(); thumb && !thumb->sprite && data.eventType == EventRewardType::CAR)
+        if (CarModel* car = EventCar(dm, data.value))
+            if (engine::SpritePtr s = CarThumbnails::Get(*car)) {
+                thumb->sprite = s;
+                thumb->preserveAspect = true;
+                thumb->gameObject()->SetActive(true);
+            }
     switch (FaceFor(dm->currentEventStatus, data.index, dm->_gameData.currentLevelEvent, Claimed(), HasFlag())) {
     case ItemStatus::LOCK: OnEventLock(); break;
     case ItemStatus::ACTIVE: OnEventActive(); break;
