@@ -36,10 +36,7 @@ void Capture(Platform& platform, const char* name) {
 
 TEST(EventScreenshot, LadderPickerRaceTagAndResultRows) {
     gamerun::DataDir dir("event-shot");
-    GameData saved;
-    saved.currentLevelEvent = 3;
-    saved.eventClaimSaveData = 1;  // rung 1 claimed, rung 2 still to claim
-    gamerun::SaveReturningPlayer(dir.path, saved);
+    gamerun::SaveReturningPlayer(dir.path);
     Engine engine;
     auto platform = gamerun::Boot(engine, dir.path, true);
     if (platform->headless()) {
@@ -56,6 +53,9 @@ TEST(EventScreenshot, LadderPickerRaceTagAndResultRows) {
     dm->_gameConfig.eventEndTimer = DateTime::Now().AddDays(2);
     dm->currentEventStatus = EventStatus::Happenning;
     dm->canPlayEvent = true;
+    // Two rungs won this week: rung 1 claimed, rung 2 still to claim.
+    dm->_gameData.currentLevelEvent = 3;
+    dm->eventClaimSaveDatas.at(0) = true;
 
     ui->ShowEventPopup();
     Capture(*platform, "event_ladder");
