@@ -265,6 +265,7 @@ void BuildEventPopup(UIManager* ui, Transform* canvas) {
     BuildPicker(e, root);
     BuildTopBar(e, root, gold, diamond);
     e->backBtn = MakeButton("Back", root, "BACK", {300, 110}, {-760, -450}, nullptr, kBlue);
+    e->backButtons.emplace_back(e->backBtn);
     e->loseEventListener = LockGroups(root, {720, -450}, e->raceBtn, e->skipBtn, "RACE");
     e->skipTimer = e->loseEventListener->eventCountText;
 
@@ -307,6 +308,7 @@ void BuildResultPopup(UIManager* ui, Transform* canvas) {
     r->firstPlayer = MakeRow("FirstPlayer", content, "1", 0);
     r->secondPlayer = MakeRow("SecondPlayer", content, "2", -140);
     r->backBtn = MakeButton("Back", content, "BACK", {420, 130}, {-300, -380}, nullptr, kBlue);
+    r->backButtons.emplace_back(r->backBtn);
     r->loseEventListener = LockGroups(content, {300, -380}, r->raceBtn, r->skipBtn, "NEXT RACE");
     r->raceBtnImage = r->raceBtn->GetComponent<Image>();
     ui->uIeventResult = r;
