@@ -94,7 +94,7 @@ SpritePtr Cup(Color c) {
 }
 
 SpritePtr GiftPicture() {  // a wrapped box
-    return Drawn(96, [](float x, float y) {
+    return Drawn(200, [](float x, float y) {
         if (std::abs(x) > 0.8f || y < -0.85f || y > 0.55f) {
             bool bow = y >= 0.55f && y < 0.95f && std::abs(std::abs(x) - 0.25f) < 0.25f - (y - 0.55f) * 0.4f;
             return bow ? Color(0.95f, 0.2f, 0.25f, 1) : kClear;
@@ -105,7 +105,7 @@ SpritePtr GiftPicture() {  // a wrapped box
 }
 
 SpritePtr NitroPicture() {  // a blue bottle
-    return Drawn(96, [](float x, float y) {
+    return Drawn(200, [](float x, float y) {
         bool body = y < 0.35f && y > -0.9f && std::abs(x) < 0.45f;
         bool neck = y >= 0.35f && y < 0.75f && std::abs(x) < 0.18f;
         bool cap = y >= 0.75f && y < 0.95f && std::abs(x) < 0.25f;
@@ -146,7 +146,7 @@ Line RewardLine(Transform* parent, const char* name, const std::string& label, f
 
 void BuildLevelPanel(pupComplete* s, Transform* content) {
     RectTransform* panel = UiFactory::MakeRect("PopupLevelUp", content, {0.5f, 0.5f}, {0.5f, 0.5f}, {1200, 110},
-                                               {0, -300});
+                                               {0, -305});
     auto* level = panel->gameObject()->AddComponent<PopupLevelUp>();
     Label(panel, "Caption", "LEVEL", 40, {-530, 0}, kDim, {160, 60});
     level->levelText = Label(panel, "Level", "1", 60, {-400, 0}, kAccent, {120, 80});
@@ -155,9 +155,9 @@ void BuildLevelPanel(pupComplete* s, Transform* content) {
     // Tracks a shade lighter than the panel, so an empty bar still reads as a bar.
     for (Slider* bar : {level->levelProcess.get(), level->levelProcess2.get()})
         bar->GetComponent<Image>()->color = Color(0.26f, 0.3f, 0.38f, 1);
-    Image* badge = UiFactory::MakePanel("LevelUpBadge", panel, kAccent, {250, 104}, {530, 0});
-    Label(badge->transform(), "Caption", "LEVEL UP", 30, {0, 24}, Color::white, {240, 46});
-    level->levelTextAnim = Label(badge->transform(), "Level", "", 40, {0, -22}, Color::white, {240, 54});
+    Image* badge = UiFactory::MakePanel("LevelUpBadge", panel, kAccent, {250, 90}, {530, 0});
+    Label(badge->transform(), "Caption", "LEVEL UP", 30, {0, 20}, Color::white, {240, 42});
+    level->levelTextAnim = Label(badge->transform(), "Level", "", 38, {0, -20}, Color::white, {240, 46});
     auto* pop = badge->gameObject()->AddComponent<UIScaleAnimBase>();
     pop->startScale = 3;
     pop->easeIn = Ease::OutBack;
@@ -201,15 +201,15 @@ void BuildGiftBox(pupComplete* s, Transform* root) {
     box->processTransform = progress->transform();
     box->boxFill = UiFactory::MakeBar("Fill", progress->transform(), {600, 110}, {0, 0}, Color(0.55f, 0.35f, 0.95f, 1));
     box->processText = Label(progress->transform(), "Number", "0", 72, {0, 0}, Color::white, {600, 110});
-    Label(frame->transform(), "Hint", "Finish races to fill the box", 40, {0, -150}, kDim, {900, 60});
+    Label(progress->transform(), "Hint", "Finish races to fill the box", 40, {0, -170}, kDim, {900, 60});
 
     box->itemSprite = GiftPicture();
     box->nitroSprite = NitroPicture();
-    Image* gift = UiFactory::MakePanel("Gift", frame->transform(), Color::white, {220, 220}, {0, 60});
+    Image* gift = UiFactory::MakePanel("Gift", frame->transform(), Color::white, {200, 200}, {0, 70});
     gift->sprite = box->itemSprite;
     gift->raycastTarget = false;
     box->giftImage = gift;
-    box->giftNameText = Label(frame->transform(), "GiftName", "", 52, {0, -95}, Color::white, {900, 70});
+    box->giftNameText = Label(frame->transform(), "GiftName", "", 52, {0, -85}, Color::white, {900, 70});
 
     RectTransform* group = UiFactory::MakeRect("Buttons", frame->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 140},
                                                {0, -240});
@@ -272,9 +272,9 @@ pupComplete* Build(UIManager* ui, Transform* canvas) {
     Line points = RewardLine(content, "Points", "Points", -125);
     s->point = points.value;
     s->pointGold = points.gold;
-    UiFactory::MakePanel("Rule", content, Color(1, 1, 1, 0.25f), {1200, 4}, {0, -170});
-    Label(content, "TotalLabel", "TOTAL", 54, {-330, -220}, Color::white, {460, 80}, TextAnchor::MiddleLeft);
-    s->toltalGold = Label(content, "Total", "0", 72, {450, -220}, Color(0, 1, 0, 1), {400, 90}, TextAnchor::MiddleRight);
+    UiFactory::MakePanel("Rule", content, Color(1, 1, 1, 0.25f), {1200, 4}, {0, -165});
+    Label(content, "TotalLabel", "TOTAL", 54, {-330, -210}, Color::white, {460, 80}, TextAnchor::MiddleLeft);
+    s->toltalGold = Label(content, "Total", "0", 72, {450, -210}, Color(0, 1, 0, 1), {400, 84}, TextAnchor::MiddleRight);
 
     BuildLevelPanel(s, content);
     BuildButtons(s, content);

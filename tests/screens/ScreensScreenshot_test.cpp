@@ -3,8 +3,17 @@
 // player looks for them. Checked loosely, by colour over areas of the frame.
 // TURBOLANE_SCREENS_SCREENSHOTS=DIR writes each frame there for a person to look at.
 #include "engine/core/GameObject.h"
+#include "engine/io/PlayerPrefs.h"
+#include "engine/ui/Text.h"
+#include "foundation/app/GameManager.h"
+#include "foundation/data/DataManager.h"
 #include "foundation/ui/UIManager.h"
+#include "garage/UITopBar.h"
 #include "race/core/LoseType.h"
+#include "screens/PopupLevelUp.h"
+#include "screens/UIGiftBox.h"
+#include "screens/pupComplete.h"
+#include "services/ads/AdsController.h"
 #include "tests/app/GameRun.h"
 
 #include <cstdlib>
@@ -18,17 +27,32 @@ namespace {
 
 bool Orange(Color c) { return c.r > 0.7f && c.r > c.b + 0.45f; }
 bool Blue(Color c) { return c.b > 0.6f && c.b > c.r + 0.3f; }
+bool Purple(Color c) { return c.b > 0.6f && c.r > 0.35f && c.g < c.r; }
+bool Green(Color c) { return c.g > 0.45f && c.g > c.r + 0.25f && c.g > c.b + 0.2f; }
 
-TEST(ScreensScreenshot, EachScreenOfTheRaceLoopShowsItsTitleAndButtons) {
-    gamerun::DataDir dir("screens-shot");
-    gamerun::SaveReturningPlayer(dir.path);
-    Engine engine;
-    auto platform = gamerun::Boot(engine, dir.path, true);
-    if (platform->headless()) {
-        if (std::getenv("TURBOLANE_REQUIRE_GL")) FAIL() << "TURBOLANE_REQUIRE_GL is set but no GL window opened";
-        GTEST_SKIP() << "no display with OpenGL 3.3";
+// A returning player's game booted in a window and run into the garage; skipped
+// without a display (failed when TURBOLANE_REQUIRE_GL asks for one).
+class ScreensScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gamerun::SaveReturningPlayer(dir.path);
+        platform = gamerun::Boot(engine, dir.path, true);
+        if (platform->headless()) {
+            if (std::getenv("TURBOLANE_REQUIRE_GL")) FAIL() << "TURBOLANE_REQUIRE_GL is set but no GL window opened";
+            GTEST_SKIP() << "no display with OpenGL 3.3";
+        }
+        ASSERT_TRUE(gamerun::RunToGarage(*platform, 1.0f, 1.5f));
     }
-    ASSERT_TRUE(gamerun::RunToGarage(*platform, 1.0f, 1.5f));
+    void TearDown() override {
+        if (platform) platform->Shutdown();
+    }
+
+    gamerun::DataDir dir{"screens-shot"};
+    Engine engine;
+    std::unique_ptr<Platform> platform;
+};
+
+TEST_F(ScreensScreenshot, EachScreenOfTheRaceLoopShowsItsTitleAndButtons) {
     UIManager* ui = UIManager::Instance();
 
     const char* out = std::getenv("TURBOLANE_SCREENS_SCREENSHOTS");
@@ -57,7 +81,7 @@ TEST(ScreensScreenshot, EachScreenOfTheRaceLoopShowsItsTitleAndButtons) {
              EXPECT_TRUE(Orange(Mean(f, 0.53f, 0.67f, 0.58f, 0.77f)));  // REPLAY
              EXPECT_TRUE(Blue(Mean(f, 0.26f, 0.67f, 0.31f, 0.77f)));    // HOME
          }},
-        {"complete", [ui, &platform] {
+        {"complete", [ui, this] {
              ui->OnPrepareCompleteMission(1.2f, 14, 200, 3);
              ui->SetUIActive(UIGameState::Complete);
              platform->Run(-1, 5);  // past the gift box and the count-up, to the buttons
@@ -78,7 +102,73 @@ TEST(ScreensScreenshot, EachScreenOfTheRaceLoopShowsItsTitleAndButtons) {
         if (out) Screenshot::WriteLastFrame(fs::path(out) / (std::string(s.name) + ".png"));
         s.check(*frame);
     }
-    platform->Shutdown();
+}
+
+// A Mission win's result screen through its whole show, as a player sees it over the
+// garage: the gift box filling from 80, its offer at 100, the reward lines counting up
+// after the claim, the level bar and badge of the level-up, and after X3Gold the garage
+// with the paid total in its top bar.
+TEST_F(ScreensScreenshot, AMissionWinFillsTheGiftBoxCountsUpLevelsUpAndX3GoldPays) {
+    UIManager* ui = UIManager::Instance();
+    GameManager* gm = GameManager::Instance();
+    DataManager* hub = DataManager::Instance();
+    Pelko::AdsController* ads = Pelko::AdsController::instance();
+    ASSERT_TRUE(ui && gm && hub && ads);
+    pupComplete* screen = ui->Complete.get();
+    ASSERT_NE(screen, nullptr);
+    const char* out = std::getenv("TURBOLANE_SCREENS_SCREENSHOTS");
+    auto shot = [&](const char* name) {
+        auto frame = Screenshot::CaptureLastFrame();
+        EXPECT_TRUE(frame.has_value()) << name;
+        if (out) Screenshot::WriteLastFrame(fs::path(out) / (std::string(name) + ".png"));
+        return frame.value_or(PixelImage{});
+    };
+
+    // The race just won, as the race flow leaves it: level 1, the box at 80.
+    PlayerPrefs::SetInt(UIGiftBox::kProcessKey, 80);
+    gm->_isOnRace = true;
+    int level = hub->_gameData.playerLevel;
+    ui->OnPrepareCompleteMission(2.346f, 12.9f, 35.5f, hub->_gameData.currentLevel);
+    int gold = hub->_gameData.goldCollected;
+    ui->SetUIActive(UIGameState::Complete);
+
+    platform->Run(-1, 0.95f);
+    PixelImage filling = shot("complete_gift_filling");
+    EXPECT_TRUE(Purple(Mean(filling, 0.36f, 0.43f, 0.55f, 0.5f)));  // the fill, well past half
+
+    platform->Run(-1, 2.8f);
+    ASSERT_TRUE(screen->uIGiftBox->offering());
+    PixelImage offer = shot("complete_gift_offer");
+    EXPECT_TRUE(Blue(Mean(offer, 0.31f, 0.73f, 0.45f, 0.8f)));   // NO THANKS
+    EXPECT_TRUE(Green(Mean(offer, 0.55f, 0.73f, 0.69f, 0.8f)));  // CLAIM
+
+    ads->OnRewardComplete.Invoke(Pelko::ADTYPE::ClaimGiftBox);
+    platform->Run(-1, 0.3f);
+    PixelImage counting = shot("complete_counting_up");
+    EXPECT_FALSE(Green(Mean(counting, 0.55f, 0.73f, 0.69f, 0.8f)));  // the offer is gone
+    int shown = std::atoi(screen->toltalGold->text().c_str());
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, screen->totalBaseValue);
+
+    platform->Run(-1, 1.6f);
+    PixelImage bar = shot("complete_level_bar");
+    EXPECT_TRUE(Blue(Mean(bar, 0.2f, 0.86f, 0.32f, 0.94f)));    // HOME
+    EXPECT_TRUE(Orange(Mean(bar, 0.7f, 0.86f, 0.82f, 0.94f)));  // NEXT
+    platform->Run(-1, 1.5f);
+    PixelImage badge = shot("complete_level_up");
+    EXPECT_TRUE(Orange(Mean(badge, 0.72f, 0.74f, 0.83f, 0.8f)));  // the LEVEL UP badge
+    EXPECT_EQ(screen->popupLevelUp->levelText->text(), std::to_string(level + 1));
+
+    ads->OnRewardComplete.Invoke(Pelko::ADTYPE::X3Gold);
+    EXPECT_EQ(hub->_gameData.goldCollected, gold + 2 * screen->totalBaseValue);
+    for (int i = 0; i < 40 && ui->lastStateActive != UIGameState::Garage; ++i) platform->Run(-1, 0.5f);
+    ASSERT_EQ(ui->lastStateActive, UIGameState::Garage);
+    platform->Run(-1, 2.5f);
+    shot("complete_x3_paid");
+    UITopBar* top = FindObjectOfType<UITopBar>(true);
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(top->playerCoin);
+    EXPECT_EQ(top->playerCoin->text().find(std::to_string(hub->_gameData.goldCollected).substr(0, 2)), 0u);
 }
 
 } // namespace
