@@ -32,6 +32,9 @@ class CompleteTest : public hubfixture::HubTest {
 protected:
     void SetUp() override {
         HubTest::SetUp();
+        // The preferences of this test's folder, whatever an earlier test of the
+        // process left them bound to.
+        engine::PlayerPrefs::Load(dir_);
         ASSERT_NO_FATAL_FAILURE(Load());
         Build();
     }
