@@ -4,12 +4,17 @@
 // TURBOLANE_SCREENS_SCREENSHOTS=DIR writes each frame there for a person to look at.
 #include "engine/core/GameObject.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/app/GameManager.h"
 #include "foundation/data/DataManager.h"
 #include "foundation/ui/UIManager.h"
 #include "garage/UITopBar.h"
 #include "race/core/LoseType.h"
+#include "foundation/ui/UIAnimBase.h"
+#include "foundation/ui/UIScaleAnimBase.h"
 #include "screens/PopupLevelUp.h"
 #include "screens/UIGiftBox.h"
 #include "screens/pupComplete.h"
@@ -132,43 +137,57 @@ TEST_F(ScreensScreenshot, AMissionWinFillsTheGiftBoxCountsUpLevelsUpAndX3GoldPay
     int gold = hub->_gameData.goldCollected;
     ui->SetUIActive(UIGameState::Complete);
 
-    platform->Run(-1, 0.95f);
+    // Each step waits for what it shows, not for a time: a loaded machine draws fewer frames.
+    auto until = [&](const std::function<bool()>& done) {
+        for (int step = 0; step < 1200; ++step) {
+            if (done()) return true;
+            platform->Run(-1, 0.05f);
+        }
+        return done();
+    };
+    UIGiftBox* box = screen->uIGiftBox.get();
+    ASSERT_TRUE(until([&] { return box->boxFill->fillAmount() >= 0.9f; }));
     PixelImage filling = shot("complete_gift_filling");
     EXPECT_TRUE(Purple(Mean(filling, 0.36f, 0.43f, 0.55f, 0.5f)));  // the fill, well past half
 
-    platform->Run(-1, 2.8f);
-    ASSERT_TRUE(screen->uIGiftBox->offering());
+    ASSERT_TRUE(until([&] {
+        return box->offering() && box->btnGroupAnim->transform()->localScale().x == 1.0f &&
+               box->btnGroupAnim->transform()->localPosition().y == box->btnGroupAnim->orginPos.y;
+    }));
     PixelImage offer = shot("complete_gift_offer");
     EXPECT_TRUE(Blue(Mean(offer, 0.31f, 0.73f, 0.45f, 0.8f)));   // NO THANKS
     EXPECT_TRUE(Green(Mean(offer, 0.55f, 0.73f, 0.69f, 0.8f)));  // CLAIM
 
     ads->OnRewardComplete.Invoke(Pelko::ADTYPE::ClaimGiftBox);
-    platform->Run(-1, 0.3f);
+    ASSERT_TRUE(until([&] { return std::atoi(screen->toltalGold->text().c_str()) > screen->totalBaseValue / 4; }));
     PixelImage counting = shot("complete_counting_up");
     EXPECT_FALSE(Green(Mean(counting, 0.55f, 0.73f, 0.69f, 0.8f)));  // the offer is gone
-    int shown = std::atoi(screen->toltalGold->text().c_str());
-    EXPECT_GT(shown, 0);
-    EXPECT_LT(shown, screen->totalBaseValue);
+    EXPECT_LT(std::atoi(screen->toltalGold->text().c_str()), screen->totalBaseValue);
 
-    platform->Run(-1, 1.6f);
+    PopupLevelUp* levelPanel = screen->popupLevelUp.get();
+    ASSERT_TRUE(until([&] { return screen->homeBtn->gameObject()->activeInHierarchy(); }));
+    ASSERT_TRUE(until([&] { return levelPanel->levelProcess->value() > 0.3f; }));  // filling toward the level-up
     PixelImage bar = shot("complete_level_bar");
     EXPECT_TRUE(Blue(Mean(bar, 0.2f, 0.86f, 0.32f, 0.94f)));    // HOME
     EXPECT_TRUE(Orange(Mean(bar, 0.7f, 0.86f, 0.82f, 0.94f)));  // NEXT
-    platform->Run(-1, 1.5f);
+    ASSERT_TRUE(until([&] {
+        Transform* badge = levelPanel->levelAnim->transform();
+        return badge->gameObject()->activeInHierarchy() && badge->localScale().x == 1.0f &&
+               levelPanel->levelText->text() == std::to_string(level + 1);
+    }));
     PixelImage badge = shot("complete_level_up");
     EXPECT_TRUE(Orange(Mean(badge, 0.72f, 0.74f, 0.83f, 0.8f)));  // the LEVEL UP badge
-    EXPECT_EQ(screen->popupLevelUp->levelText->text(), std::to_string(level + 1));
 
     ads->OnRewardComplete.Invoke(Pelko::ADTYPE::X3Gold);
     EXPECT_EQ(hub->_gameData.goldCollected, gold + 2 * screen->totalBaseValue);
-    for (int i = 0; i < 40 && ui->lastStateActive != UIGameState::Garage; ++i) platform->Run(-1, 0.5f);
-    ASSERT_EQ(ui->lastStateActive, UIGameState::Garage);
-    platform->Run(-1, 2.5f);
-    shot("complete_x3_paid");
     UITopBar* top = FindObjectOfType<UITopBar>(true);
-    ASSERT_NE(top, nullptr);
-    ASSERT_TRUE(top->playerCoin);
-    EXPECT_EQ(top->playerCoin->text().find(std::to_string(hub->_gameData.goldCollected).substr(0, 2)), 0u);
+    ASSERT_TRUE(top && top->playerCoin);
+    // The garage comes back and its counter arrives at the paid balance.
+    ASSERT_TRUE(until([&] {
+        return ui->lastStateActive == UIGameState::Garage &&
+               top->playerCoin->text() == std::to_string(hub->_gameData.goldCollected);
+    }));
+    shot("complete_x3_paid");
 }
 
 } // namespace
