@@ -19,6 +19,9 @@
 #include "scenes/EventScreenBuilder.h"
 #include "scenes/FirstRunScreenBuilder.h"
 #include "scenes/GiftPopupsBuilder.h"
+#include "scenes/LoseScreenBuilder.h"
+#include "scenes/SelectLevelScreenBuilder.h"
+#include "scenes/SettingScreenBuilder.h"
 #include "scenes/UiFactory.h"
 #include "screens/UISelectLevel.h"
 #include "screens/pupFail.h"
@@ -118,45 +121,6 @@ HoldButton* RaceButton(const char* name, Transform* parent, Vector2 at, const ch
         if (KRT::InputManager* m = target.get()) (m->*setter)(0);
     });
     return hold;
-}
-
-void BuildSelectLevel(UIManager* ui, Transform* canvas) {
-    auto* s = Screen<UISelectLevel>(canvas, "UISelectLevel", "SELECT LEVEL");
-    s->levelText = Line(s->transform(), "Level", "MISSION LEVEL 1", 72, {0, 80});
-    Line(s->transform(), "Hint", "Reach the finish before the clock runs out.", 44, {0, -20}, kDim);
-    UiFactory::MakeButton("Play", s->transform(), "PLAY", kBig, {0, -200}, On(s, &UISelectLevel::OnPlayClick));
-    s->backButtons.emplace_back(UiFactory::MakeButton("Back", s->transform(), "BACK", kSmall, {0, -370},
-                                                      On(s, &UISelectLevel::OnBackClick), kSecondary));
-    ui->selectLevel = s;
-}
-
-void BuildSetting(UIManager* ui, Transform* canvas) {
-    auto* s = Screen<pupSetting>(canvas, "pupSetting", "SETTINGS");
-    s->titleText = s->transform()->Find("Title")->GetComponent<Text>();
-    s->animationIn = UIAnimType::FadeIn;
-    s->animationOut = UIAnimType::FadeOut;
-    s->positionStart = MoveDirection::ParentPosition;
-    s->timeAnimationIn = 0.25f;
-    s->timeAnimationOut = 0.25f;
-    RectTransform* race = UiFactory::MakeFull("IngameButtons", s->transform());
-    s->backButtons.emplace_back(UiFactory::MakeButton("Resume", race, "RESUME", kBig, {0, 20}, On(s, &pupSetting::OnResumeClick)));
-    UiFactory::MakeButton("Home", race, "HOME", kSmall, {0, -160}, On(s, &pupSetting::OnHomeClick), kSecondary);
-    RectTransform* garage = UiFactory::MakeFull("GarageButtons", s->transform());
-    s->backButtons.emplace_back(UiFactory::MakeButton("Back", garage, "BACK", kBig, {0, -80}, On(s, &pupSetting::OnResumeClick)));
-    s->ingameButtons = race->gameObject();
-    s->garageButtons = garage->gameObject();
-    ui->Settings = s;
-}
-
-void BuildFail(UIManager* ui, Transform* canvas) {
-    auto* s = Screen<pupFail>(canvas, "pupFail", "");
-    s->titleText = s->transform()->Find("Title")->GetComponent<Text>();
-    s->titleText->color = Color(1, 0.3f, 0.25f, 1);
-    Line(s->transform(), "Hint", "Try again, or take a break in the garage.", 48, {0, 90}, kDim);
-    UiFactory::MakeButton("Replay", s->transform(), "REPLAY", kBig, {260, -240}, On(s, &pupFail::OnReplayClick));
-    UiFactory::MakeButton("Home", s->transform(), "HOME", kBig, {-260, -240}, On(s, &pupFail::OnHomeClick),
-                          kSecondary);
-    ui->Fail = s;
 }
 
 void BuildPopups(UIManager* ui, Transform* canvas) {
@@ -360,11 +324,11 @@ void BuildOffers(UIIngameController* hud, Transform* screen) {
 } // namespace
 
 void BuildScreens(UIManager* ui, Transform* canvas) {
-    BuildSelectLevel(ui, canvas);
+    ui->selectLevel = SelectLevelScreenBuilder::Build(canvas);
     CompleteScreenBuilder::Build(ui, canvas);
-    BuildFail(ui, canvas);
+    ui->Fail = LoseScreenBuilder::Build(canvas);
     EventScreenBuilder::Build(ui, canvas);
-    BuildSetting(ui, canvas);
+    ui->Settings = SettingScreenBuilder::Build(canvas);
     BuildPopups(ui, canvas);
 }
 

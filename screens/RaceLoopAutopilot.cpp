@@ -14,6 +14,9 @@
 #include "garage/pupGarage.h"
 #include "race/core/RaceAutopilot.h"
 #include "screens/PupAge.h"
+#include "screens/ButtonModeSelect.h"
+#include "screens/PopupSelectMode.h"
+#include "screens/PopupSelectTheme.h"
 #include "screens/PupGacha.h"
 #include "screens/UIDailyRewardListView.h"
 #include "screens/UISelectLevel.h"
@@ -130,19 +133,28 @@ void RaceLoopAutopilot::Update() {
             next(Stage::ToRace);
         }
         return;
-    case Stage::ToRace:
-        if (Press(ui->selectLevel.get())) {
+    case Stage::ToRace: {
+        // Mission on the mode step, then the theme shown first and two-way traffic.
+        UISelectLevel* setup = Up(ui->selectLevel.get()) ? ui->selectLevel.get() : nullptr;
+        PopupSelectMode* modes = setup ? setup->selectMode.get() : nullptr;
+        PopupSelectTheme* themes = setup ? setup->selectTheme.get() : nullptr;
+        if (modes && Press(modes)) {
+            modes->OnSelectMode(modes->missionBtn.get());
+            return;
+        }
+        if (themes && Press(themes)) {
             startedLevel_ = dm->_gameData.currentLevel;
             if (!pilot_) pilot_ = gameObject()->AddComponent<RaceAutopilot>();
             else pilot_->Rearm();
-            ui->selectLevel->OnPlayClick();
+            themes->OnSelectWay(false);
             next(Stage::Racing);
         }
         return;
+    }
     case Stage::Racing: {
         // A race paused behind the settings screen (the window lost its focus) goes on.
         if (ui->lastStateActive == UIGameState::Setting) {
-            if (Press(ui->Settings.get())) ui->Settings->OnResumeClick();
+            if (Press(ui->Settings.get())) ui->Settings->OnContinueGame();
             return;
         }
         pupComplete* complete = ui->lastStateActive == UIGameState::Complete ? ui->Complete.get() : nullptr;
@@ -153,14 +165,14 @@ void RaceLoopAutopilot::Update() {
                   (complete ? "complete" : "lost"));
         if (racesDone_ >= races) {
             if (complete) complete->OnHomeClick();
-            else fail->OnHomeClick();
+            else fail->BackToHome();
             quietSince_ = -1;
             next(Stage::Home);
             return;
         }
         if (pilot_) pilot_->Rearm();
         if (complete) complete->OnNextClick();
-        else fail->OnReplayClick();
+        else fail->OnReplay();
         next(Stage::Racing);
         return;
     }
@@ -168,7 +180,7 @@ void RaceLoopAutopilot::Update() {
         // The post-race checks may open popups a moment after the garage is back, and the
         // race selection when a mode unlocks: the driver goes back to the garage.
         if (ui->lastStateActive == UIGameState::SelectLevel && Press(ui->selectLevel.get())) {
-            ui->selectLevel->OnBackClick();
+            ui->selectLevel->OnBack();
             quietSince_ = -1;
             return;
         }

@@ -1,18 +1,50 @@
 #pragma once
-// The level selection. For now a stand-in: it names the next Mission level and starts it;
-// the race set-up issue adds the mode, theme and traffic choices and the level list.
+// The race set-up screen (the SelectLevel state), opened by the garage's Race button: the
+// mode choice first, then the theme and the way of the traffic. The three choices go to
+// the game manager, which then starts the race. Event races start elsewhere. The inner
+// popups are shown and hidden only by this screen. Main thread only.
+#include "foundation/data/ModeOption.h"
+#include "foundation/data/ThemeOption.h"
 #include "foundation/ui/popupBase.h"
 
 namespace engine {
-class Text;
+class Button;
 }
+class DataManager;
+class GameManager;
+class PopupSelectMode;
+class PopupSelectTheme;
+class UIManager;
+
+enum class SelectLevelState : int { ModeSelect = 0, ThemeSelect = 1 };
 
 class UISelectLevel : public popupBase {
 public:
-    engine::Ref<engine::Text> levelText;
+    // -- scene data ---------------------------------------------------------------------
+    engine::Ref<PopupSelectMode> selectMode;
+    engine::Ref<PopupSelectTheme> selectTheme;
+    engine::Ref<engine::Button> backBtn;
 
-    void StartGame() {}
-    void OnEnable() override;  // names the level to be raced
-    void OnPlayClick();
-    void OnBackClick();
+    engine::Ref<UIManager> uIManager;
+    engine::Ref<GameManager> gameManager;
+    engine::Ref<DataManager> dataManager;
+    SelectLevelState selectLevelState = SelectLevelState::ModeSelect;
+
+    // Once, at start-up: takes the managers and sets up both inner popups.
+    void StartGame();
+    void OnSelectedMode(ModeOption mode);
+    void OnSelectWay(bool isOneWay);
+    void OnSelectedTheme(ThemeOption theme);
+    void OnBack();
+
+    void Awake() override;
+    void Start() override;
+
+protected:
+    void _OnShowCompleted() override;
+    void _OnHideStart() override;
+
+private:
+    void HideInner();
+    bool bound_ = false;
 };

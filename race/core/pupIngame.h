@@ -3,4 +3,7 @@
 // lives on the same object.
 #include "foundation/ui/popupBase.h"
 
-class pupIngame : public popupBase {};
+class pupIngame : public popupBase {
+public:
+    int maxQuality = 4;  // kept with the screen's data; nothing reads it
+};

@@ -14,7 +14,11 @@ bool AdmobReward::IsReady() const { return rewardedAd && rewardedAd->CanShowAd()
 
 void AdmobReward::ShowAdmobReward(std::function<void()> OnSuccess, const std::string& place) {
     AdsController* h = hub.get();
-    if (!h || h->DisabledAds() || !h->UseAdmobReward()) return;
+    if (!h) return;
+    if (h->DisabledAds() || !h->UseAdmobReward()) {
+        h->OnRewardNotEarned.Invoke(h->currentAdType);
+        return;
+    }
     currentPlacement = place.empty() ? Reward_name() : place;
     FirebaseLogger::RewardShow(Reward_name(), currentPlacement, h->CurrentLevel(), AdsController::CurrentMode);
     if (!IsReady()) {
@@ -22,6 +26,7 @@ void AdmobReward::ShowAdmobReward(std::function<void()> OnSuccess, const std::st
                                            AdsController::CurrentMode);
         if (rewardName == RewardName::Reward_Default && h->OnRewardNotReady) h->OnRewardNotReady();
         if (preload) LoadAdmobReward(true);
+        h->OnRewardNotEarned.Invoke(h->currentAdType);
         return;
     }
     h->MuteGameSound();
@@ -29,6 +34,8 @@ void AdmobReward::ShowAdmobReward(std::function<void()> OnSuccess, const std::st
     // The reward belongs to this show's reason, and is paid at most once.
     ADTYPE reason = h->currentAdType;
     auto paid = std::make_shared<std::atomic<bool>>(false);
+    showReason_ = reason;
+    showPaid_ = paid;
     std::weak_ptr<AdmobReward> weak = weak_from_this();
     rewardedAd->SetPlacement(currentPlacement);
     rewardedAd->Show([weak, reason, paid, OnSuccess = std::move(OnSuccess)](sdk::ads::Reward) {
@@ -135,6 +142,7 @@ void AdmobReward::RegisterEventHandlers(const std::shared_ptr<sdk::ads::FullScre
             u.showing_ = false;
             h.OpenGameSound();
             if (u.preload) u.LoadAdmobReward(true);
+            u.ReportUnpaid(h);
         });
     };
     ad->OnAdFullScreenContentFailed = [on](sdk::ads::AdError e) {
@@ -145,11 +153,20 @@ void AdmobReward::RegisterEventHandlers(const std::shared_ptr<sdk::ads::FullScre
             u.showing_ = false;
             h.OpenGameSound();
             if (u.preload) u.LoadAdmobReward(true);
+            u.ReportUnpaid(h);
         });
     };
     ad->OnAdPaid = [on](sdk::ads::AdValue v) {
         on([v](AdmobReward&, AdsController& h) { h.OnAdPaid(v); });
     };
+}
+
+void AdmobReward::ReportUnpaid(AdsController& h) {
+    // The earned callback comes before the closed event's queued body, so a show still
+    // unpaid here paid nothing.
+    auto paid = std::move(showPaid_);
+    showPaid_.reset();
+    if (paid && !paid->load()) h.OnRewardNotEarned.Invoke(showReason_);
 }
 
 void AdmobReward::SetAdUnit(const std::string& adUnit, int index) { AdsUnitIds::Set(rw_android, adUnit, index); }

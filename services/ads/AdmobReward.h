@@ -7,6 +7,7 @@
 #include "services/ads/ADTYPE.h"
 #include "services/ads/AdsNames.h"
 
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -48,8 +49,12 @@ private:
     void OnLoaded(uint64_t request, std::shared_ptr<sdk::ads::FullScreenAd> ad,
                   std::optional<sdk::ads::AdError> error);
     void Earned(ADTYPE reason, std::function<void()> OnSuccess);
+    // Once per show, when it closed or failed: the hub hears of a show that paid nothing.
+    void ReportUnpaid(AdsController& h);
     uint64_t request_ = 0;
     bool showing_ = false;
+    ADTYPE showReason_ = ADTYPE::None;
+    std::shared_ptr<std::atomic<bool>> showPaid_;  // the running show's paid flag
 };
 
 } // namespace Pelko

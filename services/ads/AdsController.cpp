@@ -205,14 +205,16 @@ void AdsController::ShowReward(ADTYPE adtype, std::function<void()> OnSuccess) {
         break;
     case AD_MEDIATION::ADMOB: ShowAdmobReward(std::move(OnSuccess), RewardName::Reward_Default); break;
     case AD_MEDIATION::NONE:
-    case AD_MEDIATION::IRON: break;
+    case AD_MEDIATION::IRON: OnRewardNotEarned.Invoke(adtype); break;
     }
 }
 
 void AdsController::ShowAdmobReward(std::function<void()> OnSuccess, RewardName name) {
-    if (DisabledAds() || !UseAdmobReward()) return;
-    AdmobReward* unit = FindReward(name);
-    if (!unit) return;
+    AdmobReward* unit = DisabledAds() || !UseAdmobReward() ? nullptr : FindReward(name);
+    if (!unit) {
+        OnRewardNotEarned.Invoke(currentAdType);
+        return;
+    }
     unit->ShowAdmobReward(
         [OnSuccess = std::move(OnSuccess)] {
             if (OnSuccess) OnSuccess();

@@ -88,6 +88,10 @@ public:
     // The rewarded-reason broadcast: raised once per earned reward with the reason of the
     // show that earned it. Each subscriber acts only on its own reasons.
     engine::Event<ADTYPE> OnRewardComplete;
+    // Raised with the reason of a rewarded request that ended without a reward (no ad
+    // path, not ready, failed to show, closed before it paid), so an offer can give its
+    // way out back. Main thread.
+    engine::Event<ADTYPE> OnRewardNotEarned;
 
     void Awake() override;
     void Start() override;

@@ -95,4 +95,8 @@ inline engine::Color Mean(const engine::PixelImage& img, float x0, float y0, flo
     return n ? sum / static_cast<float>(n) : sum;
 }
 
+// The screens' main buttons (orange) and side buttons (blue), seen loosely.
+inline bool Orange(engine::Color c) { return c.r > 0.7f && c.r > c.b + 0.45f; }
+inline bool Blue(engine::Color c) { return c.b > 0.6f && c.b > c.r + 0.3f; }
+
 } // namespace gamerun

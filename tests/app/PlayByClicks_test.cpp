@@ -1,6 +1,6 @@
 // The race loop played with the mouse, as a person at the window plays it: clicks on the
-// level selection's Play, the HUD's pause button, Resume and, after the race, Home land
-// on their buttons and move the game on. Headless, with the screen the canvases measure
+// race set-up's Mission tile and two-way button, the HUD's pause button, Continue and,
+// after the race, Home land on their buttons and move the game on. Headless, with the screen the canvases measure
 // set to 1920x1080.
 #include "engine/core/GameObject.h"
 #include "engine/input/InputInjector.h"
@@ -62,7 +62,10 @@ TEST_F(PlayByClicks, PlayPauseResumeAndHomeAreClickable) {
 
     ui->SetUIActive(UIGameState::SelectLevel);
     platform->Run(-1, 1);
-    Click(ui->selectLevel->transform(), "Play");
+    Click(ui->selectLevel->transform(), "PopupSelectMode/Viewport/Content/Mission");
+    platform->Run(-1, 1);
+    Click(ui->selectLevel->transform(), "PopupSelectTheme/TwoWay");
+    platform->Run(-1, 0.5f);
     EXPECT_TRUE(GameManager::Instance()->_isOnRace);
     UIIngameController* hud = nullptr;
     // The first Mission race asks for the steering first.
@@ -77,8 +80,8 @@ TEST_F(PlayByClicks, PlayPauseResumeAndHomeAreClickable) {
     Click(hud->transform(), "TopRight/Pause");
     EXPECT_EQ(State(), UIGameState::Setting);
     platform->Run(-1, 1);
-    EXPECT_TRUE(ui->Settings->isIngame);
-    Click(ui->Settings->transform(), "IngameButtons/Resume");
+    EXPECT_TRUE(ui->Settings->inGame);
+    Click(ui->Settings->transform(), "btnPause/Continue");
     EXPECT_EQ(State(), UIGameState::Ingame);
     platform->Run(-1, 0.5f);
     EXPECT_TRUE(hud->countDownPannel->activeInHierarchy());  // the countdown comes again
@@ -86,7 +89,7 @@ TEST_F(PlayByClicks, PlayPauseResumeAndHomeAreClickable) {
     platform->Run(-1, 4);
     Click(hud->transform(), "TopRight/Pause");
     platform->Run(-1, 1);
-    Click(ui->Settings->transform(), "IngameButtons/Home");
+    Click(ui->Settings->transform(), "btnPause/Home");
     EXPECT_TRUE(RunUntil([&] { return State() == UIGameState::Garage && !GameManager::Instance()->_isOnRace; }, 10));
     platform->Shutdown();
 }

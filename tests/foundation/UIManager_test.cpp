@@ -140,7 +140,7 @@ TEST_F(Canvas1080, StartUpFindsScreensTheCanvasLeftOutAndHidesThem) {
     EXPECT_FALSE(garage->gameObject()->activeSelf());
 
     ui->ShowSetting(true);
-    EXPECT_TRUE(settings->isIngame);
+    EXPECT_TRUE(settings->inGame);
     EXPECT_EQ(ui->lastStateActive, UIGameState::Setting);
     EXPECT_FALSE(ui->isRace());
 }

@@ -1,6 +1,7 @@
 // Under a display (Xvfb in CI): the screens of the race loop on the main canvas, each
 // switched to by its state over the garage, show their title and their buttons where a
-// player looks for them. Checked loosely, by colour over areas of the frame.
+// player looks for them (the set-up, pause and lose screens have their own run).
+// Checked loosely, by colour over areas of the frame.
 // TURBOLANE_SCREENS_SCREENSHOTS=DIR writes each frame there for a person to look at.
 #include "engine/core/GameObject.h"
 #include "engine/io/PlayerPrefs.h"
@@ -68,24 +69,6 @@ TEST_F(ScreensScreenshot, EachScreenOfTheRaceLoopShowsItsTitleAndButtons) {
     };
     // Titles sit in the upper third, main buttons (orange) and side buttons (blue) below.
     const Shot shots[] = {
-        {"select_level", [ui] { ui->SetUIActive(UIGameState::SelectLevel); },
-         [](const PixelImage& f) {
-             EXPECT_TRUE(Orange(Mean(f, 0.39f, 0.65f, 0.44f, 0.72f)));  // PLAY
-             EXPECT_TRUE(Blue(Mean(f, 0.415f, 0.81f, 0.45f, 0.87f)));   // BACK
-         }},
-        {"settings", [ui] { ui->ShowSetting(true); },
-         [](const PixelImage& f) {
-             EXPECT_TRUE(Orange(Mean(f, 0.39f, 0.43f, 0.44f, 0.53f)));  // RESUME
-             EXPECT_TRUE(Blue(Mean(f, 0.415f, 0.61f, 0.45f, 0.69f)));   // HOME
-         }},
-        {"lose", [ui] {
-             ui->SetLostType(LoseType::Crash, ModeOption::Mission, false);
-             ui->SetUIActive(UIGameState::Lose);
-         },
-         [](const PixelImage& f) {
-             EXPECT_TRUE(Orange(Mean(f, 0.53f, 0.67f, 0.58f, 0.77f)));  // REPLAY
-             EXPECT_TRUE(Blue(Mean(f, 0.26f, 0.67f, 0.31f, 0.77f)));    // HOME
-         }},
         {"complete", [ui, this] {
              ui->OnPrepareCompleteMission(1.2f, 14, 200, 3);
              ui->SetUIActive(UIGameState::Complete);
