@@ -8,6 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "screens/pupSetting.h"
+#include "engine/core/Time.h"
+#include "sdk/ads/AdOverlay.h"
 #include "services/ads/AdsController.h"
 #include "tests/app/SetupRun.h"
 
@@ -48,14 +50,13 @@ TEST_F(LoseFlow, ATimeUpOffersMoreTimeWhichAddsItsSecondsOnceAndTheRaceGoesOn) {
     EXPECT_EQ(State(), UIGameState::Lose);
 
     float before = race()->maxTime;
-    fail->WatchAds();  // no rewarded ad here: nothing is granted
-    Run(0.5f);
-    EXPECT_EQ(State(), UIGameState::Lose);
     Reward(ADTYPE::ReviveCrash);  // another screen's reason
     EXPECT_EQ(State(), UIGameState::Lose);
-    Reward(ADTYPE::ReviveTimeUp);
+    fail->WatchAds();
+    EXPECT_TRUE(sdk::ads::AdOverlay::IsShowing());
+    EXPECT_EQ(Time::timeScale(), 0);
+    ASSERT_TRUE(RunUntil([&] { return State() == UIGameState::Ingame; }, 4)) << "the ad pays when it has run";
     Reward(ADTYPE::ReviveTimeUp);  // a second broadcast during the slide-out
-    EXPECT_EQ(State(), UIGameState::Ingame);
     EXPECT_FLOAT_EQ(race()->maxTime, before + 7);
     EXPECT_EQ(log.Count("LevelRevive mode_id=Mission"), 1u);
     EXPECT_TRUE(log.Contains("fail=Timeup"));
@@ -100,14 +101,27 @@ TEST_F(LoseFlow, EndlessLeavesByItselfAfterFourSecondsAndAgainAfterAnOfferThatPa
     EXPECT_FALSE(Shown(fail->replayBtn.get()));
     EXPECT_EQ(fail->homeImage->sprite, fail->nextSprite);
     EXPECT_TRUE(fail->autoLeavePending());
-    // The offer stops the wait; the stand-in hub has no ad, so the wait starts over.
+    // The offer stops the wait while its ad runs...
     Run(2.0f);
     fail->WatchAds();
-    EXPECT_TRUE(fail->autoLeavePending());
+    ASSERT_TRUE(sdk::ads::AdOverlay::IsShowing());
+    EXPECT_FALSE(fail->autoLeavePending());
+    Run(1.0f);
+    // ...and an ad closed before it paid gives the way out back, from the start.
+    ASSERT_TRUE(sdk::ads::AdOverlay::instance()->Close());
+    ASSERT_TRUE(RunUntil([&] { return fail->autoLeavePending(); }, 1));
     Run(3.0f);
-    EXPECT_EQ(State(), UIGameState::Lose) << "the wait started again from the offer";
+    EXPECT_EQ(State(), UIGameState::Lose);
+    EXPECT_EQ(fail->_currentLoseType, LoseType::Crash);
+
+    // With rewarded ads switched off the offer answers at once, and the wait starts over too.
+    dm->_gameConfig.UseAdmobReward = false;
+    fail->SetLostType(LoseType::Crash, ModeOption::Endless, false);
+    fail->WatchAds();
+    EXPECT_TRUE(fail->autoLeavePending());
     // The run is paid as a finished Endless run.
-    EXPECT_TRUE(RunUntil([&] { return State() == UIGameState::Complete; }, 2));
+    EXPECT_TRUE(RunUntil([&] { return State() == UIGameState::Complete; }, 4.5f));
+    EXPECT_FALSE(sdk::ads::AdOverlay::IsShowing());
 }
 
 TEST_F(LoseFlow, HomeAndReplayTakeTheModesWayOutAlsoWithoutAnAdsLayer) {

@@ -1,7 +1,8 @@
 #pragma once
-// A returning player's game booted headless into the garage, with the race set-up and the
-// race loop driven through the screens' own handlers: races started from the set-up
-// screens, the first race's steering question answered, and helpers to end a race by a
+// A returning player's game booted headless into the garage, rewarded ads served at once
+// by the stand-in network, with the race set-up and the race loop driven through the
+// screens' own handlers: races started from the set-up screens, the first race's
+// steering question answered, and helpers to end a race by a
 // time-up or a crash that the race does not revive for free.
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -20,6 +21,8 @@
 #include "garage/PopupGift.h"
 #include "garage/PopupRentCar.h"
 #include "screens/pupRate.h"
+#include "sdk/ServicesSettings.h"
+#include "sdk/ads/AdNetwork.h"
 #include "tests/app/GameRun.h"
 
 #include <functional>
@@ -28,8 +31,11 @@ namespace setuprun {
 
 class SetupRun : public ::testing::Test {
 protected:
-    // Boots a returning player of `playerLevel` into the garage.
+    // Boots a returning player of `playerLevel` into the garage. The stand-in ad network
+    // answers at once with `adsUnit` for every unit.
     void BootAt(int playerLevel, bool window = false) {
+        sdk::ServicesSettings::SetDocumentForTests(
+            {{"ads", {{"startSeconds", 0}, {"units", {{"*", adsUnit}}}}}, {"consent", {{"canRequestAds", true}}}});
         GameData saved;
         saved.playerLevel = playerLevel;
         gamerun::SaveReturningPlayer(dir.path, saved);
@@ -44,6 +50,7 @@ protected:
     }
     void TearDown() override {
         if (platform) platform->Shutdown();
+        sdk::ServicesSettings::Reset();
     }
 
     // Game seconds (unscaled), also in a window, where frames come as fast as they render.
@@ -52,8 +59,10 @@ protected:
     }
     bool RunUntil(const std::function<bool()>& done, float seconds) {
         const float end = engine::Time::unscaledTime() + seconds;
-        while (!done() && engine::Time::unscaledTime() < end)
+        while (!done() && engine::Time::unscaledTime() < end) {
             if (platform->Run(-1, 0.05f) == 0) break;  // the app is quitting
+            EXPECT_TRUE(sdk::ads::AdNetwork::WaitIdle());
+        }
         return done();
     }
     UIGameState State() const { return ui->lastStateActive; }
@@ -128,6 +137,9 @@ protected:
         Run(1.0f);
     }
 
+    // Rewarded ads fill, run 2 s and may be closed early; interstitials stay off in the game data.
+    nlohmann::json adsUnit = {{"fill", true}, {"loadSeconds", 0}, {"showSeconds", 2}, {"closeEarly", true},
+                              {"paidMicros", 1000}, {"currency", "USD"}};
     gamerun::DataDir dir{"setup-run"};
     engine::Engine engine;
     std::unique_ptr<engine::Platform> platform;
