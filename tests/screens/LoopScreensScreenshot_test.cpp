@@ -10,6 +10,7 @@
 #include "tests/app/SetupRun.h"
 
 #include <cstdlib>
+#include <ostream>
 
 using namespace engine;
 using gamerun::Blue;
@@ -81,6 +82,9 @@ struct RaceCase {
     ModeOption mode;
     ThemeOption theme;
     bool oneWay;
+    friend void PrintTo(const RaceCase& c, std::ostream* os) {
+        *os << ToString(c.mode) << " in " << ToString(c.theme) << (c.oneWay ? ", one-way" : ", two-way");
+    }
 };
 
 class LoopRaces : public LoopScreens, public ::testing::WithParamInterface<RaceCase> {};
@@ -95,7 +99,8 @@ TEST_P(LoopRaces, StartFromTheSetUpInTheirModeAndTheme) {
     EXPECT_TRUE(scene.ends_with("_" + AsciiLower(ToString(r.theme)))) << scene;
     std::string name = "race_" + AsciiLower(ToString(r.mode)) + "_" + AsciiLower(ToString(r.theme));
     PixelImage frame = Shot(name.c_str(), 1.0f);
-    EXPECT_GT(Luma(Mean(frame, 0.44f, 0.83f, 0.56f, 0.92f)), 0.25f) << "the speed on the race screen";
+    // The speed's light digits on the race screen's glass panel, whatever the sky.
+    EXPECT_GT(Luma(Mean(frame, 0.44f, 0.84f, 0.56f, 0.9f)), Luma(Mean(frame, 0.41f, 0.84f, 0.425f, 0.9f)) + 0.08f);
     UIIngameController::Instance()->OnPauseClick();
     Run(0.5f);
     ui->Settings->BackToHome();
