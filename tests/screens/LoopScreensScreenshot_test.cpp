@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, LoopRaces,
                                            RaceCase{ModeOption::Dual, ThemeOption::Fog, false}),
                          [](const auto& info) { return std::string(ToString(info.param.mode)); });
 
-TEST_F(LoopScreens, PauseInARaceThenTheLoseScreenForATimeUpAndForACrash) {
+TEST_F(LoopScreens, PauseInARaceThenTheLoseScreenForATimeUp) {
     if (!BootWindow(12)) GTEST_SKIP() << "no display with OpenGL 3.3";
     ASSERT_NO_FATAL_FAILURE(StartRace(ModeOption::Mission, ThemeOption::Day, false));
     UIIngameController::Instance()->OnPauseClick();
@@ -130,12 +130,16 @@ TEST_F(LoopScreens, PauseInARaceThenTheLoseScreenForATimeUpAndForACrash) {
     EXPECT_TRUE(Green(Mean(timeUp, 0.36f, 0.36f, 0.64f, 0.6f)));     // the offer
     EXPECT_TRUE(Blue(Mean(timeUp, 0.3f, 0.71f, 0.4f, 0.78f)));       // HOME, grown in
     EXPECT_TRUE(Orange(Mean(timeUp, 0.6f, 0.71f, 0.7f, 0.78f)));     // REPLAY
-    fail->OnReplay();
-    ASSERT_NO_FATAL_FAILURE(RunToLive());
+}
+
+TEST_F(LoopScreens, TheLoseScreenForACrash) {
+    if (!BootWindow(12)) GTEST_SKIP() << "no display with OpenGL 3.3";
+    ASSERT_NO_FATAL_FAILURE(StartRace(ModeOption::Mission, ThemeOption::Night, false));
     ASSERT_NO_FATAL_FAILURE(Crash());
     PixelImage crash = Shot("lose_crash", 3.5f);
     EXPECT_TRUE(Reddish(Mean(crash, 0.42f, 0.19f, 0.58f, 0.28f)));  // CRASH!
     EXPECT_TRUE(Green(Mean(crash, 0.5f, 0.36f, 0.64f, 0.6f)));      // the offer
+    EXPECT_TRUE(Orange(Mean(crash, 0.6f, 0.71f, 0.7f, 0.78f)));     // REPLAY
     fail->BackToHome();
     EXPECT_TRUE(RunUntil([&] { return State() == UIGameState::Garage && !gm->_isOnRace; }, 20));
 }
