@@ -12,6 +12,7 @@
 #include "sdk/ads/AdOverlay.h"
 #include "services/ads/AdsController.h"
 #include "tests/app/SetupRun.h"
+#include "tests/support/AnalyticsCapture.h"
 
 #include <cmath>
 
@@ -34,7 +35,7 @@ TEST_F(LoseFlow, ATimeUpOffersMoreTimeWhichAddsItsSecondsOnceAndTheRaceGoesOn) {
     ASSERT_NO_FATAL_FAILURE(BootAt(12));
     dm->_gameConfig.timeUpBuy = 7.9f;  // whole seconds only
     ASSERT_NO_FATAL_FAILURE(StartRace(ModeOption::Mission, ThemeOption::Day, false));
-    LogCapture log;
+    AnalyticsCapture analytics;
     ASSERT_NO_FATAL_FAILURE(TimeUp());
     EXPECT_EQ(Title(), "TIME UP!");
     EXPECT_EQ(Line(), "+07 s");
@@ -58,8 +59,8 @@ TEST_F(LoseFlow, ATimeUpOffersMoreTimeWhichAddsItsSecondsOnceAndTheRaceGoesOn) {
     ASSERT_TRUE(RunUntil([&] { return State() == UIGameState::Ingame; }, 4)) << "the ad pays when it has run";
     Reward(ADTYPE::ReviveTimeUp);  // a second broadcast during the slide-out
     EXPECT_FLOAT_EQ(race()->maxTime, before + 7);
-    EXPECT_EQ(log.Count("LevelRevive mode_id=Mission"), 1u);
-    EXPECT_TRUE(log.Contains("fail=Timeup"));
+    ASSERT_EQ(analytics.Count("Level_all_revive"), 1u);
+    EXPECT_EQ(analytics.Named("Level_all_revive")[0].Get("fail_type"), "Timeup");
     EXPECT_TRUE(RunUntil([&] { return race()->_isRacing; }, 6));
 }
 
@@ -77,13 +78,14 @@ TEST_F(LoseFlow, ACrashOffersARevivePaidByItsOwnReasonAndAFreeReviveIsTakenOnceW
 
     // The same loss offered free: no ad mark, and taps during the slide-out revive once.
     LogCapture log;
+    AnalyticsCapture analytics;
     fail->SetLostType(LoseType::Crash, ModeOption::Mission, true);
     EXPECT_FALSE(Shown(fail->adsIcon));
     fail->WatchAds();
     fail->WatchAds();
     Reward(ADTYPE::ReviveCrash);
     EXPECT_EQ(State(), UIGameState::Ingame);
-    EXPECT_EQ(log.Count("LevelRevive"), 1u);
+    EXPECT_EQ(analytics.Count("Level_all_revive"), 1u);
     EXPECT_FALSE(log.Contains("revive asked for while one runs"));
     EXPECT_TRUE(RunUntil([&] { return race()->_isRacing; }, 8)) << "the revived race goes on";
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "tests/app/SetupRun.h"
+#include "tests/support/AnalyticsCapture.h"
 
 using namespace engine;
 
@@ -157,6 +158,7 @@ TEST_F(RaceSetup, TheSetUpWritesModeThemeAndWayThenTheRaceStartsInThem) {
     EXPECT_FALSE(gm->_isOnRace);
 
     LogCapture log;
+    AnalyticsCapture analytics;
     themes()->OnSelectWay(true);
     themes()->OnSelectWay(true);  // a second tap reaches the race start, which ignores it
     EXPECT_TRUE(gm->isOneWay);
@@ -168,7 +170,8 @@ TEST_F(RaceSetup, TheSetUpWritesModeThemeAndWayThenTheRaceStartsInThem) {
     EXPECT_EQ(race()->currentMode, ModeOption::Challenge);
     std::string scene = SceneManager::GetActiveScene().name();
     EXPECT_TRUE(scene.ends_with("_night")) << scene;
-    EXPECT_TRUE(log.Contains("LevelStart mode_id=Challenge"));
+    ASSERT_EQ(analytics.Count("Level_all_start"), 1u);
+    EXPECT_TRUE(analytics.Named("Level_all_start")[0].Get("level_id").ends_with("_Challenge"));
 }
 
 } // namespace
