@@ -125,7 +125,8 @@ TEST_F(LoopScreens, PauseInARaceThenTheLoseScreenForATimeUp) {
     ASSERT_NO_FATAL_FAILURE(RunToLive());
 
     ASSERT_NO_FATAL_FAILURE(TimeUp());
-    PixelImage timeUp = Shot("lose_timeup", 3.5f);
+    ClosePopups();  // a garage gift can still be up over the race
+    PixelImage timeUp = Shot("lose_timeup", 2.5f);
     EXPECT_TRUE(Reddish(Mean(timeUp, 0.42f, 0.19f, 0.58f, 0.28f)));  // TIME UP!
     EXPECT_TRUE(Green(Mean(timeUp, 0.36f, 0.36f, 0.64f, 0.6f)));     // the offer
     EXPECT_TRUE(Blue(Mean(timeUp, 0.3f, 0.71f, 0.4f, 0.78f)));       // HOME, grown in
@@ -136,7 +137,8 @@ TEST_F(LoopScreens, TheLoseScreenForACrash) {
     if (!BootWindow(12)) GTEST_SKIP() << "no display with OpenGL 3.3";
     ASSERT_NO_FATAL_FAILURE(StartRace(ModeOption::Mission, ThemeOption::Night, false));
     ASSERT_NO_FATAL_FAILURE(Crash());
-    PixelImage crash = Shot("lose_crash", 3.5f);
+    ClosePopups();  // a garage gift can still be up over the race
+    PixelImage crash = Shot("lose_crash", 2.5f);
     EXPECT_TRUE(Reddish(Mean(crash, 0.42f, 0.19f, 0.58f, 0.28f)));  // CRASH!
     EXPECT_TRUE(Green(Mean(crash, 0.5f, 0.36f, 0.64f, 0.6f)));      // the offer
     EXPECT_TRUE(Orange(Mean(crash, 0.6f, 0.71f, 0.7f, 0.78f)));     // REPLAY
