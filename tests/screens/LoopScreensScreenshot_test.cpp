@@ -118,7 +118,8 @@ TEST_F(LoopScreens, PauseInARaceThenTheLoseScreenForATimeUp) {
     if (!BootWindow(12)) GTEST_SKIP() << "no display with OpenGL 3.3";
     ASSERT_NO_FATAL_FAILURE(StartRace(ModeOption::Mission, ThemeOption::Day, false));
     UIIngameController::Instance()->OnPauseClick();
-    PixelImage pause = Shot("pause_in_race");
+    ClosePopups();  // a garage gift can still be up over the race
+    PixelImage pause = Shot("pause_in_race", 0.5f);
     EXPECT_TRUE(Orange(Mean(pause, 0.53f, 0.8f, 0.72f, 0.88f)));  // CONTINUE
     EXPECT_TRUE(Blue(Mean(pause, 0.26f, 0.8f, 0.46f, 0.88f)));    // HOME
     ui->Settings->OnContinueGame();
