@@ -52,7 +52,7 @@ TEST(CommandLineRace, BootsThroughTheGarageIntoTheRaceAndEndsBackThereWithThePro
     ASSERT_TRUE(ended()) << "still in state " << static_cast<int>(ui->lastStateActive);
     platform->Run(-1, 2.0f);
     if (ui->lastStateActive == UIGameState::Complete) ui->Complete->OnHomeClick();
-    else ui->Fail->OnHomeClick();
+    else ui->Fail->BackToHome();
     for (int i = 0; i < 40 && ui->lastStateActive != UIGameState::Garage; ++i) platform->Run(-1, 0.5f);
     ASSERT_EQ(ui->lastStateActive, UIGameState::Garage);
     platform->Run(-1, 1.0f);

@@ -51,7 +51,7 @@ TEST(Countdown, ShowsTheNewRacesClockAndDistanceFromItsFirstFrame) {
         ASSERT_TRUE(ended());
         platform->Run(-1, 2.0f);
         if (ui->lastStateActive == UIGameState::Complete) ui->Complete->OnHomeClick();
-        else ui->Fail->OnHomeClick();
+        else ui->Fail->BackToHome();
         for (int i = 0; i < 40 && ui->lastStateActive != UIGameState::Garage; ++i) platform->Run(-1, 0.5f);
         platform->Run(-1, 2.0f);
     }
