@@ -14,6 +14,7 @@
 #include "race/core/GameController.h"
 #include "race/core/GameRaceController.h"
 #include "race/world/AIManager.h"
+#include "race/world/TrafficSeeThrough.h"
 #include "race/world/AISpawn.h"
 #include "race/world/RoadSpawn.h"
 #include "scenes/RaceSceneTemplates.h"
@@ -137,6 +138,7 @@ void Build(const std::string& base, ThemeOption theme) {
     roadSpawn->aISpawn = spawn;
     auto* traffic = GameObject::Create("Traffic")->AddComponent<AIManager>();
     RaceSceneTemplates::DressSpawners(spawn, traffic);
+    traffic->gameObject()->AddComponent<TrafficSeeThrough>()->aiManager = traffic;
 
     GameObject* camObject = GameObject::Create("RaceCamera");
     camObject->SetTag("MainCamera");

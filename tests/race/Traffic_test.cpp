@@ -3,6 +3,7 @@
 // with the player and the rival in a live race.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -12,11 +13,13 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "foundation/data/DataManager.h"
 #include "race/core/TutorialTrigger.h"
 #include "race/world/AIController.h"
 #include "race/world/AIManager.h"
 #include "race/world/HitCheckForBot.h"
+#include "race/world/TrafficSeeThrough.h"
 #include "scenes/CarDemoScene.h"
 #include "scenes/RaceSceneTemplates.h"
 #include "vehicle/car/VehiclePropManager.h"
@@ -238,6 +241,62 @@ TEST_F(TrafficWorld, TheFiftyFirstRemovedCarIsDestroyedInsteadOfPooled) {
     AIController* stray = Place(2, 10.0f);
     manager->RemoveMember(1, stray);
     EXPECT_EQ(LaneZ(2).size(), 1u);
+}
+
+// After a revive the player drives through traffic; the cars around and just behind it
+// (between it and the chase camera) are drawn see-through so the player's car stays in sight.
+TEST_F(TrafficWorld, WhileThePlayerIsImmortalTrafficOverItsCarIsDrawnSeeThrough) {
+    auto* clear = manager->gameObject()->AddComponent<TrafficSeeThrough>();
+    manager->player = player;
+    // Solid: its body (the opaque parts) drawn as built; see-through: nothing of it opaque.
+    auto materials = [](const AIController* c) {
+        std::vector<engine::MaterialPtr> all;
+        for (auto* r : c->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
+            for (const auto& m : r->sharedMaterials()) all.push_back(m);
+        return all;
+    };
+    auto solid = [&](const AIController* c) {
+        auto all = materials(c);
+        return std::any_of(all.begin(), all.end(), [](const auto& m) { return !m->transparent(); });
+    };
+    auto driveTo = [&](float z) {
+        player->transform()->SetPosition(Vector3(-4.0f, 0.0f, z));
+        Run(kStep);
+    };
+    AIController* inside = Place(1, 100.0f);
+    AIController* behind = Place(1, 94.0f);
+    AIController* farBehind = Place(1, 80.0f);
+    AIController* ahead = Place(1, 110.0f);
+    AIController* nextLane = Place(2, 100.0f);
+    driveTo(100.0f);
+    EXPECT_TRUE(solid(inside)) << "a mortal player sees traffic as it is";
+    const std::vector<engine::MaterialPtr> before = materials(inside);
+
+    player->isImmortal = true;
+    driveTo(100.0f);
+    EXPECT_FALSE(solid(inside));
+    EXPECT_FALSE(solid(behind)) << "between the camera and the player";
+    EXPECT_TRUE(solid(farBehind));
+    EXPECT_TRUE(solid(ahead));
+    EXPECT_TRUE(solid(nextLane));
+
+    player->isImmortal = false;
+    driveTo(100.5f);
+    EXPECT_FALSE(solid(inside)) << "no car pops back solid around the player";
+    driveTo(120.0f);
+    EXPECT_TRUE(solid(inside));
+    EXPECT_TRUE(solid(behind));
+    EXPECT_TRUE(materials(inside) == before) << "the car's own materials are back";
+
+    // A see-through car that goes back to the pool goes back solid.
+    player->isImmortal = true;
+    driveTo(110.0f);
+    ASSERT_FALSE(solid(ahead));
+    manager->RemoveMember(ahead->laneIndex, ahead);
+    ahead->gameObject()->SetActive(false);
+    Run(kStep);
+    EXPECT_FALSE(clear->IsSeeThrough(ahead));
+    EXPECT_TRUE(solid(ahead));
 }
 
 TEST(TrafficLesson, TheLessonTriggerAsksForItsLessonOnlyOnAFittingPass) {
