@@ -162,6 +162,9 @@ UILoading* BuildLoadingScreen(Transform* canvas) {
           std::tuple{"Night", Color(0.02f, 0.04f, 0.10f, 1), Color(0.10f, 0.20f, 0.35f, 1), Color(0.5f, 0.8f, 1.0f, 1)},
           std::tuple{"Desert", Color(0.35f, 0.55f, 0.80f, 1), Color(0.80f, 0.60f, 0.35f, 1), Color(1.0f, 0.95f, 0.8f, 1)}})
         if (SpritePtr s = MakeBackground(name, top, bottom, lines)) loading->sprites.push_back(s);
+    // The first background from the first frame: the start-up shows this screen before
+    // any loading request has picked one, and a bare image would read as a white screen.
+    if (!loading->sprites.empty()) bg->sprite = loading->sprites.front();
     loading->eventBg = MakeBackground("Versus", Color(0.18f, 0.02f, 0.04f, 1), Color(0.05f, 0.03f, 0.12f, 1),
                                       Color(1.0f, 0.3f, 0.2f, 1));
     loading->tipTricks = {

@@ -201,6 +201,8 @@ void UILoading::SetProcessStartGame(std::function<void()> onDone, float _duratio
 
 void UILoading::InitGame() {
     if (!isShow) Show();
+    // The start-up reads like every other loading: a tip under the bar from the start.
+    if (!useLoadingEvent) ShowTip({});
     StopBar();
     if (Image* i = imageFill.get()) i->SetFillAmount(0);
     barValue_ = 0;

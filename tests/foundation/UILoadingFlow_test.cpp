@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Application.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/app/DebugManager.h"
 #include "foundation/app/GameManager.h"
@@ -66,6 +67,32 @@ TEST(UILoadingFlow, DuelFromTheGarageShowsTheVersusLayoutThenTheOpponent) {
         EXPECT_TRUE(revealed);
         EXPECT_FALSE(loading->isShow);
         EXPECT_FALSE(loading->fakeLoading->activeSelf());
+    }
+    Application::ResetPersistentDataPath();
+    PlayerPrefs::Reset();
+}
+
+// The start-up's loading screen shows a background picture and a tip from its first
+// frame on, never the bare (white) image behind them.
+TEST(UILoadingFlow, TheStartUpLoadingShowsItsBackgroundFromItsFirstFrame) {
+    gamerun::DataDir dir("loading-first-frame");
+    gamerun::SaveReturningPlayer(dir.path);
+    {
+        Engine engine;
+        auto platform = gamerun::Boot(engine, dir.path, false);
+        int framesUp = 0;
+        for (int i = 0; i < 60 * 12 && !(framesUp > 0 && !UILoading::Instance()->isShow); ++i) {
+            platform->Run(1);
+            UILoading* loading = UILoading::Instance();
+            if (!loading || !loading->gameObject()->activeInHierarchy()) continue;
+            ++framesUp;
+            ASSERT_TRUE(loading->imageBackground);
+            EXPECT_NE(loading->imageBackground->sprite, nullptr) << "frame " << i;
+            ASSERT_TRUE(loading->status);
+            EXPECT_FALSE(loading->status->text().empty()) << "frame " << i;
+            if (HasFailure()) break;
+        }
+        EXPECT_GT(framesUp, 10) << "the start-up loading came up";
     }
     Application::ResetPersistentDataPath();
     PlayerPrefs::Reset();
