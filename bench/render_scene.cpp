@@ -7,17 +7,17 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/CarAssembly.h"
+#include "content/CarAssembly.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRecorder.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/PickupMeshes.h"
+#include "content/PickupMeshes.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/RoadMeshes.h"
-#include "engine/render/SceneryMeshes.h"
+#include "content/RoadMeshes.h"
+#include "content/SceneryMeshes.h"
 #include "engine/render/Shader.h"
 
 #include <benchmark/benchmark.h>
@@ -25,6 +25,7 @@
 #include <vector>
 
 using namespace engine;
+using namespace content;
 
 namespace {
 

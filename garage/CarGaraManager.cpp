@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/render/CarAssembly.h"
+#include "content/CarAssembly.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -19,6 +19,7 @@
 #include <cmath>
 
 using namespace engine;
+using namespace content;
 
 namespace {
 

@@ -16,8 +16,11 @@ namespace engine {
 class MeshRenderer;
 class Text;
 class Transform;
-struct CarParts;
 } // namespace engine
+
+namespace content {
+struct CarParts;
+} // namespace content
 
 class CarModel;
 class CargarageItem;
@@ -43,7 +46,7 @@ public:
     // mount. The assembly's stock spoiler is hidden: a car wears a kit only when one is
     // equipped. `wheelRadius` (m) scales the rim and tyre looks to this car's wheels.
     // Also makes sure the item looks are registered as templates.
-    void Wire(const engine::CarParts& parts, float wheelRadius);
+    void Wire(const content::CarParts& parts, float wheelRadius);
 
     // Dresses the car from its equipped item ids through the data hub's catalogue: kit
     // (only for an id above 0), paint (race or garage look), rims, tyres, plate, and the

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/CarMeshes.h"
+#include "content/CarMeshes.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <array>
@@ -11,6 +11,7 @@
 #include <string>
 
 using namespace engine;
+using namespace content;
 
 namespace CarItemTemplates {
 namespace {

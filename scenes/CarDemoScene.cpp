@@ -8,13 +8,13 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
-#include "engine/render/CarAssembly.h"
+#include "content/CarAssembly.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/RoadMeshes.h"
+#include "content/RoadMeshes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -35,6 +35,7 @@
 namespace CarDemo {
 
 using namespace engine;
+using namespace content;
 
 namespace {
 

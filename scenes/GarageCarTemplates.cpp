@@ -5,8 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/CarAssembly.h"
-#include "engine/render/CarMeshes.h"
+#include "content/CarAssembly.h"
+#include "content/CarMeshes.h"
 #include "garage/CarGaraManager.h"
 #include "garage/CarItemTemplates.h"
 #include "scenes/TemplateNames.h"
@@ -16,6 +16,7 @@
 #include <string>
 
 using namespace engine;
+using namespace content;
 
 namespace GarageCarTemplates {
 namespace {

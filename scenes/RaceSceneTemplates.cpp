@@ -9,15 +9,15 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/CarAssembly.h"
+#include "content/CarAssembly.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveMeshes.h"
-#include "engine/render/RoadMeshes.h"
-#include "engine/render/SceneryMeshes.h"
+#include "content/RoadMeshes.h"
+#include "content/SceneryMeshes.h"
 #include "garage/CarGaraManager.h"
-#include "engine/render/PickupMeshes.h"
+#include "content/PickupMeshes.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
 #include "race/core/EndPathTrigger.h"
@@ -48,6 +48,7 @@
 namespace RaceSceneTemplates {
 
 using namespace engine;
+using namespace content;
 
 namespace {
 

@@ -3,16 +3,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/render/CarAssembly.h"
+#include "content/CarAssembly.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/PickupMeshes.h"
+#include "content/PickupMeshes.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/RoadMeshes.h"
-#include "engine/render/SceneryMeshes.h"
+#include "content/RoadMeshes.h"
+#include "content/SceneryMeshes.h"
 #include "engine/render/Shader.h"
 
 #include <cmath>
@@ -21,6 +21,7 @@
 namespace {
 
 using namespace engine;
+using namespace content;
 
 constexpr float kSegmentLength = 50.0f;
 constexpr int kSegments = 24;

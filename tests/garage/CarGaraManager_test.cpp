@@ -1,8 +1,8 @@
 // Dressing a car from its equipped item ids, and the mounts that carry the items.
 #include "GarageFixture.h"
 
-#include "engine/render/CarAssembly.h"
-#include "engine/render/CarMeshes.h"
+#include "content/CarAssembly.h"
+#include "content/CarMeshes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
@@ -12,6 +12,7 @@
 #include "scenes/RaceSceneTemplates.h"
 
 using namespace engine;
+using namespace content;
 using garagetest::Numbered;
 
 namespace {

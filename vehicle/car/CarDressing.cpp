@@ -4,7 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/CarMeshes.h"
+#include "content/CarMeshes.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -15,6 +15,7 @@
 #include "vehicle/car/VehicleVisualStats.h"
 
 using namespace engine;
+using namespace content;
 
 namespace CarDressing {
 

@@ -7,12 +7,15 @@
 namespace engine {
 class GameObject;
 class Transform;
-struct CarShape;
 } // namespace engine
+
+namespace content {
+struct CarShape;
+} // namespace content
 
 namespace CarDressing {
 
 // `look` is the car's visual root, its local y = 0 on the ground.
-void Dress(engine::GameObject* car, engine::Transform* look, const engine::CarShape& shape);
+void Dress(engine::GameObject* car, engine::Transform* look, const content::CarShape& shape);
 
 } // namespace CarDressing

@@ -1,5 +1,5 @@
 #include "engine/core/Log.h"
-#include "engine/render/CarAssembly.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/ParticleSystem.h"
 
 #include "RenderTestSupport.h"
@@ -11,15 +11,18 @@ namespace {
 class MeshRendererTest : public render_test::RenderTest {};
 
 TEST_F(MeshRendererTest, MaterialsGoToNamedSlots) {
-    CarShape shape;
-    CarMeshSet meshes = CarMeshes::Build(shape);
-    CarParts car = CarAssembly::Build(shape, meshes, CarLook::WithPaint(Color::red));
+    MeshBuilder b("Body");
+    b.SetSlot("paint");
+    b.Box(Vector3(0, 0.5f, 0), Vector3(2, 1, 4));
+    b.SetSlot("trim");
+    b.Box(Vector3(0, 0.1f, 0), Vector3(2.1f, 0.2f, 4.1f));
+    MeshRenderer* body = MakeBox(Vector3(0.0f), Material::Create("red", Color::red), b.Build());
     MaterialPtr blue = Material::Create("blue", Color::blue);
-    EXPECT_TRUE(car.body->SetMaterial("paint", blue));
-    EXPECT_EQ(car.body->GetMaterial("paint"), blue);
-    EXPECT_NE(car.body->GetMaterial("trim"), blue);
+    EXPECT_TRUE(body->SetMaterial("paint", blue));
+    EXPECT_EQ(body->GetMaterial("paint"), blue);
+    EXPECT_NE(body->GetMaterial("trim"), blue);
     LogCapture log;
-    EXPECT_FALSE(car.body->SetMaterial("chrome", blue));
+    EXPECT_FALSE(body->SetMaterial("chrome", blue));
     EXPECT_TRUE(log.Contains("no material slot 'chrome'"));
 }
 

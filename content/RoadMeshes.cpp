@@ -1,11 +1,13 @@
-#include "engine/render/RoadMeshes.h"
+#include "content/RoadMeshes.h"
 
 #include "engine/render/MeshBuilder.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+using namespace engine;
+
+namespace content {
 namespace {
 constexpr float kMarkHeight = 0.03f;  // above the asphalt, clear of depth fighting
 
@@ -109,4 +111,4 @@ MeshPtr RoadMeshes::Tunnel(float innerWidth, float height, float length) {
     return b.Build();
 }
 
-} // namespace engine
+} // namespace content

@@ -3,7 +3,7 @@
 // are made once per shape and shared by every car of that shape (CarAssembly).
 #include "engine/render/Mesh.h"
 
-namespace engine {
+namespace content {
 
 struct CarShape {
     float length = 4.3f, width = 1.85f;  // m
@@ -19,27 +19,27 @@ struct CarShape {
 };
 
 struct CarMeshSet {
-    MeshPtr body;     // "paint", "trim", "lights", "taillights"
-    MeshPtr cabin;    // "paint", "glass"
-    MeshPtr spoiler;  // "paint", "trim"
-    MeshPtr tyre;     // "tyre"; axle along x
-    MeshPtr rim;      // "rim"; spokes face +x
-    MeshPtr plate;    // "plate"; faces -z
-    MeshPtr shadow;   // "main"; a flat patch under the car
+    engine::MeshPtr body;     // "paint", "trim", "lights", "taillights"
+    engine::MeshPtr cabin;    // "paint", "glass"
+    engine::MeshPtr spoiler;  // "paint", "trim"
+    engine::MeshPtr tyre;     // "tyre"; axle along x
+    engine::MeshPtr rim;      // "rim"; spokes face +x
+    engine::MeshPtr plate;    // "plate"; faces -z
+    engine::MeshPtr shadow;   // "main"; a flat patch under the car
 };
 
 class CarMeshes {
 public:
     static CarMeshSet Build(const CarShape& shape = {});
-    static MeshPtr Body(const CarShape& shape);
-    static MeshPtr Cabin(const CarShape& shape);
-    static MeshPtr Spoiler(const CarShape& shape);
-    static MeshPtr Tyre(float radius, float width);
+    static engine::MeshPtr Body(const CarShape& shape);
+    static engine::MeshPtr Cabin(const CarShape& shape);
+    static engine::MeshPtr Spoiler(const CarShape& shape);
+    static engine::MeshPtr Tyre(float radius, float width);
     // Hub, rim ring and five spokes.
-    static MeshPtr Rim(float radius, float width);
+    static engine::MeshPtr Rim(float radius, float width);
     // Tyre and rim in one mesh (slots "tyre", "rim").
-    static MeshPtr Wheel(float radius, float width);
-    static MeshPtr Plate();
+    static engine::MeshPtr Wheel(float radius, float width);
+    static engine::MeshPtr Plate();
 };
 
-} // namespace engine
+} // namespace content

@@ -1,11 +1,13 @@
-#include "engine/render/CarAssembly.h"
+#include "content/CarAssembly.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 
-namespace engine {
+using namespace engine;
+
+namespace content {
 namespace {
 
 struct SharedLook {
@@ -89,4 +91,4 @@ CarParts CarAssembly::Build(const CarShape& s, const CarMeshSet& m, const CarLoo
     return p;
 }
 
-} // namespace engine
+} // namespace content

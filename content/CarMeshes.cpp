@@ -1,11 +1,13 @@
-#include "engine/render/CarMeshes.h"
+#include "content/CarMeshes.h"
 
 #include "engine/render/MeshBuilder.h"
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-namespace engine {
+using namespace engine;
+
+namespace content {
 namespace {
 
 // Axle along x: the builder's cylinders run along y.
@@ -136,4 +138,4 @@ CarMeshSet CarMeshes::Build(const CarShape& s) {
     return set;
 }
 
-} // namespace engine
+} // namespace content

@@ -1,11 +1,13 @@
-#include "engine/render/SceneryMeshes.h"
+#include "content/SceneryMeshes.h"
 
 #include "engine/render/MeshBuilder.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+using namespace engine;
+
+namespace content {
 
 MeshPtr SceneryMeshes::Building(float width, float depth, float height, float floorHeight) {
     MeshBuilder b("Building");
@@ -56,4 +58,4 @@ MeshPtr SceneryMeshes::Tree(float height, bool round) {
     return b.Build();
 }
 
-} // namespace engine
+} // namespace content

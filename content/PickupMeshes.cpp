@@ -1,11 +1,13 @@
-#include "engine/render/PickupMeshes.h"
+#include "content/PickupMeshes.h"
 
 #include "engine/render/MeshBuilder.h"
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-namespace engine {
+using namespace engine;
+
+namespace content {
 
 MeshPtr PickupMeshes::Coin() {
     MeshBuilder b("Coin");
@@ -52,4 +54,4 @@ MeshPtr PickupMeshes::NitroCan() {
     return b.Build();
 }
 
-} // namespace engine
+} // namespace content

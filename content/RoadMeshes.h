@@ -3,7 +3,7 @@
 // x = -i * laneWidth (the race's lane rule), so lane 0 is the rightmost.
 #include "engine/render/Mesh.h"
 
-namespace engine {
+namespace content {
 
 struct RoadSettings {
     int laneCount = 4;
@@ -20,11 +20,11 @@ struct RoadSettings {
 class RoadMeshes {
 public:
     // Slots: "asphalt", "marks", "shoulder".
-    static MeshPtr RoadSegment(const RoadSettings& s = {});
+    static engine::MeshPtr RoadSegment(const RoadSettings& s = {});
     // A guard rail along +z with a post every 4 m: slots "post", "rail".
-    static MeshPtr Barrier(float length = 50.0f, float height = 0.9f);
+    static engine::MeshPtr Barrier(float length = 50.0f, float height = 0.9f);
     // An arched tunnel along +z, open at both ends, in 5 m sections: slots "wall", "lamp".
-    static MeshPtr Tunnel(float innerWidth = 16.0f, float height = 7.0f, float length = 50.0f);
+    static engine::MeshPtr Tunnel(float innerWidth = 16.0f, float height = 7.0f, float length = 50.0f);
 };
 
-} // namespace engine
+} // namespace content
