@@ -17,6 +17,7 @@
 #include "race/world/TrafficSeeThrough.h"
 #include "race/world/AISpawn.h"
 #include "race/world/RoadSpawn.h"
+#include "scenes/GhostCarTemplate.h"
 #include "scenes/RaceSceneTemplates.h"
 #include "vehicle/physics/GroundMaterialManager.h"
 #include "vehicle/physics/InputManager.h"
@@ -154,6 +155,9 @@ void Build(const std::string& base, ThemeOption theme) {
     race->cameraController = camera;
     race->cameraRenderManager = render;
     race->raceCamTransform = camObject->transform();
+
+    // For scene controls and tools; it stays idle as the scenes ship.
+    GhostCarTemplate::AddToScene();
 
     // Last, so that its start finds everything above awake.
     GameObject::Create("GameController")->AddComponent<GameController>()->raceController = race;

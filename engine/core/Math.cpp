@@ -115,6 +115,28 @@ float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
     return Angle(from, to) * Mathf::Sign(glm::dot(axis, glm::cross(from, to)));
 }
 
+Vector3 Slerp(const Vector3& a, const Vector3& b, float t) {
+    t = Mathf::Clamp01(t);
+    if (t == 0.0f) return a;
+    if (t == 1.0f) return b;
+    const float la = Magnitude(a), lb = Magnitude(b);
+    if (la < 1e-6f || lb < 1e-6f) return LerpUnclamped(a, b, t);
+    const Vector3 da = a / la, db = b / lb;
+    const float angle = std::acos(Mathf::Clamp(glm::dot(da, db), -1.0f, 1.0f));
+    Vector3 dir;
+    if (angle < 1e-4f) {
+        dir = Normalized(LerpUnclamped(da, db, t));
+    } else if (angle > Mathf::PI - 1e-4f) {
+        // Opposite: any axis at right angles does.
+        Vector3 axis = glm::cross(right, da);
+        if (SqrMagnitude(axis) < 1e-6f) axis = glm::cross(up, da);
+        dir = glm::angleAxis(angle * t, Normalized(axis)) * da;
+    } else {
+        dir = (std::sin((1.0f - t) * angle) * da + std::sin(t * angle) * db) / std::sin(angle);
+    }
+    return dir * Mathf::LerpUnclamped(la, lb, t);
+}
+
 } // namespace Vec
 
 namespace Quat {

@@ -116,6 +116,9 @@ float Angle(const Vector2& from, const Vector2& to);
 // Angle signed by the side of `axis` that from x to falls on: turning from forward
 // towards +x about up is positive.
 float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);
+// Turns the direction of a toward b by the share t (0..1) of the angle between them and
+// moves the length linearly; a at t = 0, b at t = 1. A zero vector goes in a line.
+Vector3 Slerp(const Vector3& a, const Vector3& b, float t);
 
 inline const Vector3 zero{0.0f, 0.0f, 0.0f};
 inline const Vector3 one{1.0f, 1.0f, 1.0f};

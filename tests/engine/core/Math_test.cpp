@@ -156,6 +156,20 @@ TEST(Quat, LookRotationAndFriends) {
     EXPECT_EQ(Quat::Identity(), Quat::AngleAxis(40.0f, Vec::zero));
 }
 
+TEST(Vec, SlerpTurnsTheDirectionAndMovesTheLength) {
+    const Vector3 a(2, 0, 0), b(0, 0, 4);
+    EXPECT_EQ(a, Vec::Slerp(a, b, -1.0f));
+    EXPECT_EQ(b, Vec::Slerp(a, b, 1.5f));
+    Vector3 half = Vec::Slerp(a, b, 0.5f);
+    EXPECT_NEAR(3.0f, Vec::Magnitude(half), 1e-4f);
+    EXPECT_NEAR(45.0f, Vec::Angle(a, half), 1e-2f);
+    // Opposite directions still turn (the way is free), and a zero vector goes straight.
+    Vector3 turned = Vec::Slerp(Vec::forward, Vec::back, 0.5f);
+    EXPECT_NEAR(90.0f, Vec::Angle(Vec::forward, turned), 1e-2f);
+    EXPECT_NEAR(1.0f, Vec::Magnitude(turned), 1e-4f);
+    ExpectVec(Vector3(0, 0, 1), Vec::Slerp(Vec::zero, Vector3(0, 0, 4), 0.25f));
+}
+
 TEST(Color, HexParsingAndLerp) {
     Color c;
     ASSERT_TRUE(Color::FromHex("#33FF33", c));
