@@ -50,7 +50,17 @@ void Author(Pelko::AdsController& hub, DataManager* data) {
     hub.mrec_banner = {mrec(MrecName::Mrec_Open, {"turbolane-mrec-open-0"}),
                        mrec(MrecName::Mrec_End_Level, {"turbolane-mrec-end-0", "turbolane-mrec-end-1"}),
                        mrec(MrecName::Mrec_Default, {"turbolane-mrec-0", "turbolane-mrec-1"})};
-    // The strip at the bottom stands in for the native banner, which this build lacks.
+    // The first-run popups' native requests and the garage's native banner all load the
+    // Native_Banner unit's id.
+    auto native = [](NativeName name, std::vector<std::string> ids) {
+        auto n = std::make_shared<AdmobNative>();
+        n->nativeName = name;
+        n->native_android = std::move(ids);
+        return n;
+    };
+    hub.NativeAds = {native(NativeName::Native_Banner, {"turbolane-native-banner-0"}),
+                     native(NativeName::Native_Language, {}), native(NativeName::Native_Age, {})};
+    // The small banner strip by default; the services settings may choose the native one.
     hub.useSmallBanner = true;
     hub.collapseBanner = false;
     hub.adaptiveBanner = true;

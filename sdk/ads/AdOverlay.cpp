@@ -3,56 +3,28 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "sdk/ads/FullScreenAd.h"
+#include "sdk/ads/NativeAdCard.h"
+#include "sdk/ads/OverlayKit.h"
 
 #include <cmath>
 
 using namespace engine;
 
 namespace sdk::ads {
-namespace {
-
-RectTransform* Rect(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 size,
-                    Vector2 position) {
-    GameObject* o = GameObject::CreateWith<RectTransform>(name, parent);
-    auto* rt = RectTransform::Of(o->transform());
-    rt->SetAnchors(anchorMin, anchorMax);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
-Text* Label(const std::string& name, Transform* parent, int fontSize, Vector2 size, Vector2 position, Color color) {
-    RectTransform* rt = Rect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size, position);
-    auto* t = rt->gameObject()->AddComponent<Text>();
-    t->fontSize = fontSize;
-    t->color = color;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    return t;
-}
-
-bool Windowed() { return RenderSystem::Get().gl() != nullptr; }
-
-} // namespace
+using overlay::Label;
+using overlay::Rect;
+using overlay::Windowed;
 
 bool AdOverlay::Present(std::shared_ptr<FullScreenAd> ad, std::function<void(Reward)> onEarned) {
-    if (!ad || IsShowing() || !Engine::Current()) return false;
+    if (!ad || IsShowing() || NativeAdCard::IsShowing() || !Engine::Current()) return false;
     AdOverlay* o = instance_.get();
     if (!o) {
-        GameObject* root = GameObject::CreateWith<RectTransform>("StandInAdOverlay");
-        DontDestroyOnLoad(root);
-        auto* canvas = root->AddComponent<Canvas>();
-        canvas->sortingOrder = kSortingOrder;
-        auto* scaler = root->AddComponent<CanvasScaler>();
-        scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
-        scaler->matchWidthOrHeight = 0.5f;
-        o = root->AddComponent<AdOverlay>();
+        o = overlay::MakeRoot("StandInAdOverlay", kSortingOrder)->AddComponent<AdOverlay>();
         instance_ = o;
         o->Build();
     }

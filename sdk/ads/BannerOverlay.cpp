@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -33,6 +34,15 @@ GameObject* BannerOverlay::Panel(size_t i) {
         auto* border = frame->AddComponent<Image>();
         border->color = Color(0.98f, 0.75f, 0.1f, 1);
         border->raycastTarget = true;  // a banner takes the clicks over it, as a real one would
+        auto* button = frame->AddComponent<Button>();
+        button->targetGraphic = border;
+        Ref<BannerOverlay> self(this);
+        size_t index = panels_.size();
+        button->onClick.AddPersistentListener([self, index] {
+            BannerOverlay* o = self.get();
+            if (!o || index >= o->drawn_.size()) return;
+            if (auto view = o->drawn_[index].lock(); view && view->OnClicked) view->OnClicked();
+        });
         GameObject* inner = GameObject::CreateWith<RectTransform>("Inside", frame->transform());
         auto* irt = RectTransform::Of(inner->transform());
         irt->SetAnchors({0, 0}, {1, 1});
@@ -62,13 +72,18 @@ void BannerOverlay::LateUpdate() {
         auto* rt = RectTransform::Of(p->transform());
         rt->SetSizeDelta({view->GetWidthInPixels(), view->GetHeightInPixels()});
         rt->SetAnchoredPosition({view->pixelX(), -view->pixelY()});
-        if (Text* t = p->GetComponentInChildren<Text>())
+        if (drawn_.size() < n) drawn_.resize(n);
+        drawn_[n - 1] = view;
+        if (Text* t = p->GetComponentInChildren<Text>()) {
+            t->SetText(view->label);
             t->fontSize = std::clamp(
                 static_cast<int>(std::min(view->GetHeightInPixels() * 0.35f, view->GetWidthInPixels() * 0.07f)), 12, 40);
+        }
         p->SetActive(true);
     }
     for (size_t i = n; i < panels_.size(); ++i)
         if (GameObject* p = panels_[i].get()) p->SetActive(false);
+    drawn_.resize(n);
     shown_ = static_cast<int>(n);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -13,6 +14,8 @@ class GameObject;
 }
 
 namespace sdk::ads {
+
+class BannerView;
 
 class BannerOverlay : public engine::Component {
 public:
@@ -30,6 +33,7 @@ private:
 
     static inline engine::Ref<BannerOverlay> instance_;
     std::vector<engine::Ref<engine::GameObject>> panels_;
+    std::vector<std::weak_ptr<BannerView>> drawn_;  // the view each panel showed last frame
     int shown_ = 0;
 };
 

@@ -49,6 +49,10 @@ public:
     float pixelX() const;
     float pixelY() const;
 
+    // What the stand-in's panel reads, and what a click on it does (nothing when unset).
+    std::string label = "Advertisement";
+    std::function<void()> OnClicked;
+
     std::function<void()> OnBannerAdLoaded;
     std::function<void(AdError)> OnBannerAdLoadFailed;
     std::function<void(AdValue)> OnAdPaid;

@@ -6,6 +6,8 @@
 #include "engine/io/Device.h"
 #include "sdk/ads/AdNetwork.h"
 #include "sdk/ads/AdOverlay.h"
+#include "sdk/ads/NativeAdCard.h"
+#include "sdk/ads/NativeAdsManager.h"
 
 #include <atomic>
 #include <memory>
@@ -86,6 +88,8 @@ void MobileAds::Shutdown() {
     AdNetwork::Shutdown();
     MobileAdsEventExecutor::Clear();
     AdOverlay::Dismiss();
+    NativeAdCard::Dismiss();
+    NativeAdsManager::Reset();
     {
         Notifier& n = notifier();
         std::lock_guard lock(n.mutex);

@@ -1,14 +1,14 @@
 #include "services/ads/AdmobInter.h"
 
 #include "engine/core/DateTime.h"
-#include "services/ads/AdsBinding.h"
+#include "services/ads/AdWaterfall.h"
 #include "services/ads/AdsController.h"
 #include "services/ads/AdsUnitIds.h"
 #include "services/analytics/FirebaseLogger.h"
 
 namespace Pelko {
 
-bool AdmobInter::IsReady() const { return inter && inter->CanShowAd(); }
+bool AdmobInter::IsReady() const { return UsesNative() ? isReady && _naAd : inter && inter->CanShowAd(); }
 
 void AdmobInter::ShowAdmobInter(std::function<void()> onSuccess, const std::string& place) {
     AdsController* h = hub.get();
@@ -24,6 +24,7 @@ void AdmobInter::ShowAdmobInter(std::function<void()> onSuccess, const std::stri
     }
     currentPlacement = place.empty() ? Inter_name() : place;
     FirebaseLogger::InterShow(Inter_name(), currentPlacement, h->CurrentLevel(), AdsController::CurrentMode);
+    if (UsesNative()) return ShowNative(std::move(onSuccess));
     if (!IsReady()) {
         h->Debug("Don't have interstitial, use admob - don't use reward");
         FirebaseLogger::InterShowNotReady(Inter_name(), currentPlacement, h->CurrentLevel(), AdsController::CurrentMode);
@@ -46,29 +47,18 @@ void AdmobInter::Completed() {
 void AdmobInter::LoadAdmobInter(bool reset) {
     AdsController* h = hub.get();
     if (!h || h->DisabledAds() || !h->UseAdmobInter()) return;
-    if (reset) interRetry = 0;
-    int n = static_cast<int>(inter_android.size());
-    if (interRetry < 0 || interRetry >= n) return;
-    std::string id = inter_android[static_cast<size_t>(interRetry)];
-    if (cappingFail && failCount >= n) {
-        if (engine::Clock::MonotonicSeconds() - timeLoad > cappingTime) failCount = 0;
-        else return;
-    }
+    std::optional<std::string> id = AdWaterfall::NextId(Tiers(), reset);
+    if (!id) return;
     isLoading = true;
     if (inter) inter->Destroy();
     inter.reset();
-    h->Debug("Admob " + Inter_name() + " load: " + id);
+    h->Debug("Admob " + Inter_name() + " load: " + *id);
     FirebaseLogger::InterCall(Inter_name());
-    timeLoad = engine::Clock::MonotonicSeconds();
-    uint64_t request = ++request_;
-    std::weak_ptr<AdmobInter> weak = weak_from_this();
-    sdk::ads::FullScreenAd::Load(sdk::ads::AdFormat::Interstitial, AdsUnitIds::Trim(id), {},
-                                 [weak, request](auto ad, auto error) {
-                                     AdsBinding::OnMain([weak, request, ad, error] {
-                                         if (auto self = weak.lock()) self->OnLoaded(request, ad, error);
-                                         else if (ad) ad->Destroy();
-                                     });
-                                 });
+    AdWaterfall::Request(sdk::ads::AdFormat::Interstitial, *id, AdWaterfall::AnswerTo(weak_from_this(), ++request_));
+}
+
+AdWaterfall::Tiers AdmobInter::Tiers() {
+    return {inter_android, interRetry, failCount, cappingFail, cappingTime, timeLoad};
 }
 
 void AdmobInter::OnLoaded(uint64_t request, std::shared_ptr<sdk::ads::FullScreenAd> ad,
@@ -78,14 +68,11 @@ void AdmobInter::OnLoaded(uint64_t request, std::shared_ptr<sdk::ads::FullScreen
         if (ad) ad->Destroy();  // a newer request, or the hub is gone: this answer is stale
         return;
     }
-    int n = static_cast<int>(inter_android.size());
     if (!ad) {
         sdk::ads::AdError e = error.value_or(sdk::ads::MakeAdError(sdk::ads::kNoFill));
         h->Debug("Admob " + Inter_name() + " load fail: " + e.message);
         FirebaseLogger::InterCallFail(Inter_name(), e.code);
-        ++failCount;
-        if (interRetry < n - 1) {
-            ++interRetry;
+        if (AdWaterfall::NextTier(Tiers())) {
             LoadAdmobInter(false);
             if (isLoading && request_ != request) return;  // the next tier is on its way
         }
@@ -105,21 +92,7 @@ void AdmobInter::OnLoaded(uint64_t request, std::shared_ptr<sdk::ads::FullScreen
 }
 
 void AdmobInter::RegisterEventHandlers(const std::shared_ptr<sdk::ads::FullScreenAd>& ad) {
-    std::weak_ptr<AdmobInter> weak = weak_from_this();
-    // Each body runs on the main thread (at the next frame with ExecuteInUpdate), and not
-    // at all once the unit or its hub is gone.
-    auto on = [weak](std::function<void(AdmobInter&, AdsController&)> body) {
-        AdsBinding::OnMain([weak, body] {
-            auto self = weak.lock();
-            AdsController* h = self ? self->hub.get() : nullptr;
-            if (!h) return;
-            h->ExecuteAction([weak, body] {
-                auto again = weak.lock();
-                AdsController* hh = again ? again->hub.get() : nullptr;
-                if (hh) body(*again, *hh);
-            });
-        });
-    };
+    auto on = AdWaterfall::EventRunner(weak_from_this());
     ad->OnAdFullScreenContentOpened = [on] {
         on([](AdmobInter& u, AdsController& h) {
             h.Debug("Admob " + u.Inter_name() + " open");

@@ -1,6 +1,7 @@
 #include "services/ads/AdmobReward.h"
 
 #include "engine/core/DateTime.h"
+#include "services/ads/AdWaterfall.h"
 #include "services/ads/AdsBinding.h"
 #include "services/ads/AdsController.h"
 #include "services/ads/AdsUnitIds.h"
@@ -57,29 +58,18 @@ void AdmobReward::Earned(ADTYPE reason, std::function<void()> OnSuccess) {
 void AdmobReward::LoadAdmobReward(bool reset) {
     AdsController* h = hub.get();
     if (!h || h->DisabledAds() || !h->UseAdmobReward()) return;
-    if (reset) rewardRetry = 0;
-    int n = static_cast<int>(rw_android.size());
-    if (rewardRetry < 0 || rewardRetry >= n) return;
-    std::string id = rw_android[static_cast<size_t>(rewardRetry)];
-    if (cappingFail && failCount >= n) {
-        if (engine::Clock::MonotonicSeconds() - timeLoad > cappingTime) failCount = 0;
-        else return;
-    }
+    std::optional<std::string> id = AdWaterfall::NextId(Tiers(), reset);
+    if (!id) return;
     isLoading = true;
     if (rewardedAd) rewardedAd->Destroy();
     rewardedAd.reset();
     h->Debug("Admob " + Reward_name() + " load");
     FirebaseLogger::RewardCall(Reward_name());
-    timeLoad = engine::Clock::MonotonicSeconds();
-    uint64_t request = ++request_;
-    std::weak_ptr<AdmobReward> weak = weak_from_this();
-    sdk::ads::FullScreenAd::Load(sdk::ads::AdFormat::Rewarded, AdsUnitIds::Trim(id), {},
-                                 [weak, request](auto ad, auto error) {
-                                     AdsBinding::OnMain([weak, request, ad, error] {
-                                         if (auto self = weak.lock()) self->OnLoaded(request, ad, error);
-                                         else if (ad) ad->Destroy();
-                                     });
-                                 });
+    AdWaterfall::Request(sdk::ads::AdFormat::Rewarded, *id, AdWaterfall::AnswerTo(weak_from_this(), ++request_));
+}
+
+AdWaterfall::Tiers AdmobReward::Tiers() {
+    return {rw_android, rewardRetry, failCount, cappingFail, cappingTime, timeLoad};
 }
 
 void AdmobReward::OnLoaded(uint64_t request, std::shared_ptr<sdk::ads::FullScreenAd> ad,
@@ -89,14 +79,11 @@ void AdmobReward::OnLoaded(uint64_t request, std::shared_ptr<sdk::ads::FullScree
         if (ad) ad->Destroy();
         return;
     }
-    int n = static_cast<int>(rw_android.size());
     if (!ad) {
         sdk::ads::AdError e = error.value_or(sdk::ads::MakeAdError(sdk::ads::kNoFill));
         h->Debug("Admob " + Reward_name() + " load fail, message: " + e.message);
         FirebaseLogger::RewardCallFail(Reward_name(), e.code);
-        ++failCount;
-        if (rewardRetry < n - 1) {
-            ++rewardRetry;
+        if (AdWaterfall::NextTier(Tiers())) {
             LoadAdmobReward(false);
             if (isLoading && request_ != request) return;
         }
@@ -115,19 +102,7 @@ void AdmobReward::OnLoaded(uint64_t request, std::shared_ptr<sdk::ads::FullScree
 }
 
 void AdmobReward::RegisterEventHandlers(const std::shared_ptr<sdk::ads::FullScreenAd>& ad) {
-    std::weak_ptr<AdmobReward> weak = weak_from_this();
-    auto on = [weak](std::function<void(AdmobReward&, AdsController&)> body) {
-        AdsBinding::OnMain([weak, body] {
-            auto self = weak.lock();
-            AdsController* h = self ? self->hub.get() : nullptr;
-            if (!h) return;
-            h->ExecuteAction([weak, body] {
-                auto again = weak.lock();
-                AdsController* hh = again ? again->hub.get() : nullptr;
-                if (hh) body(*again, *hh);
-            });
-        });
-    };
+    auto on = AdWaterfall::EventRunner(weak_from_this());
     ad->OnAdFullScreenContentOpened = [on] {
         on([](AdmobReward& u, AdsController& h) {
             FirebaseLogger::RewardShowSuccess(u.Reward_name(), u.currentPlacement, h.CurrentLevel(),

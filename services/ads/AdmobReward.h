@@ -17,6 +17,9 @@
 namespace Pelko {
 
 class AdsController;
+namespace AdWaterfall {
+struct Tiers;
+}
 
 class AdmobReward : public std::enable_shared_from_this<AdmobReward> {
 public:
@@ -45,9 +48,12 @@ public:
     void RegisterEventHandlers(const std::shared_ptr<sdk::ads::FullScreenAd>& ad);
     void SetAdUnit(const std::string& adUnit, int index);
 
-private:
+    // The network's answer to a load request (AdWaterfall).
     void OnLoaded(uint64_t request, std::shared_ptr<sdk::ads::FullScreenAd> ad,
                   std::optional<sdk::ads::AdError> error);
+
+private:
+    AdWaterfall::Tiers Tiers();
     void Earned(ADTYPE reason, std::function<void()> OnSuccess);
     // Once per show, when it closed or failed: the hub hears of a show that paid nothing.
     void ReportUnpaid(AdsController& h);

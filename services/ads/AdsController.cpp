@@ -11,6 +11,7 @@
 #include "engine/tween/TweenManager.h"
 #include "foundation/data/DataManager.h"
 #include "sdk/ads/MobileAds.h"
+#include "sdk/bridge/HostMessages.h"
 #include "services/analytics/FirebaseLogger.h"
 
 namespace Pelko {
@@ -43,6 +44,8 @@ void AdsController::OnDestroy() {
     instance_ = nullptr;
     if (appStateSubscription_) sdk::ads::AppStateEventNotifier::Unsubscribe(appStateSubscription_);
     appStateSubscription_ = 0;
+    if (pluginMessages_) sdk::bridge::HostMessages::Stop(pluginMessages_);
+    pluginMessages_ = 0;
     engine::TweenManager::Kill(kOpenAdsListenId);
     // Nothing the network queued may reach a gone hub; the network itself stops with it.
     sdk::ads::MobileAds::Shutdown();
@@ -148,8 +151,8 @@ void AdsController::LoadAdmobInter(InterName name) {
     if (DisabledAds() || !UseAdmobInter()) return;
     for (auto& u : InterAds) {
         if (!u || u->interName != name || u->isLoading) continue;
-        // The plug-in path of a useNative unit is not in this build: it loads as any other.
-        u->LoadAdmobInter(true);
+        if (u->UsesNative()) u->LoadAndroidInter();
+        else u->LoadAdmobInter(true);
         return;
     }
 }
@@ -158,7 +161,8 @@ void AdsController::PreloadAdmobInter(InterName name) {
     if (DisabledAds() || !UseAdmobInter()) return;
     for (auto& u : InterAds) {
         if (!u || u->interName != name || u->isLoading || !u->preload) continue;
-        u->LoadAdmobInter(true);
+        if (u->UsesNative()) u->LoadAndroidInter();
+        else u->LoadAdmobInter(true);
         return;
     }
 }

@@ -16,11 +16,14 @@
 #include "sdk/ads/AdTypes.h"
 #include "sdk/ads/FullScreenAd.h"
 #include "services/ads/ADTYPE.h"
+#include "sdk/bridge/JavaBridge.h"
 #include "services/ads/AdmobInter.h"
+#include "services/ads/AdmobNative.h"
 #include "services/ads/AdmobReward.h"
 #include "services/ads/AdsNames.h"
 #include "services/ads/MrecBanner.h"
 #include "services/ads/MrecName.h"
+#include "services/ads/NativeName.h"
 #include "sdk/ads/BannerView.h"
 
 #include <functional>
@@ -30,7 +33,7 @@
 
 namespace Pelko {
 
-enum class NativeName { None = 0, Native_Banner = 1 };
+class AdmobNativeUI;
 
 class AdsController : public engine::Component {
 public:
@@ -50,6 +53,7 @@ public:
     std::vector<std::shared_ptr<MrecBanner>> mrec_banner;
     std::vector<std::shared_ptr<AdmobInter>> InterAds;
     std::vector<std::shared_ptr<AdmobReward>> RewardAds;
+    std::vector<std::shared_ptr<AdmobNative>> NativeAds;
     bool useAppOpen = true;  // app-open ads when no data hub exists
     bool preloadAdOpen = false;
     std::vector<std::string> openad_android;
@@ -180,8 +184,29 @@ public:
     void HideSmallBanner();
     void DisplayBanner(bool active);
 
-    // ---- native ads: not in this build yet --------------------------------------------------
-    void RequestNative(NativeName) {}
+    // ---- native ads (AdsControllerNative.cpp) -----------------------------------------------
+    // The native-ads plug-in on the host's Java bridge; empty when it is unavailable.
+    sdk::bridge::JavaRef _activity, _nativeAdsManagerClass, _nativeAdsManager;
+    std::function<void()> OnNativeClick;
+    void InitAdsAndroid();
+    // Whatever the name, the plug-in loads the Native_Banner unit's first id; only the
+    // Native_Banner name waits for UseAdmobBanner (without it a given panel is hidden).
+    void RequestNative(NativeName name, AdmobNativeUI* panel = nullptr);
+    void RequestNativeAndroid();
+    void RemoveNativeAndroid();
+    AdmobNative* FindNative(NativeName name) const;
+    void NativeClick();
+    void SetNativeAds(NativeName, AdmobNativeUI*) {}
+    // The plug-in's string callbacks, by method name on the hub's object. Each does its
+    // work on the main thread at the next frame (ExecuteAction).
+    void OnAndroidNativeAdLoaded(const std::string& adUnit);
+    void OnAndroidFailedToLoad(const std::string& json);
+    void OnAndroidNativeAdImpression(const std::string& adUnit);
+    void OnAndroidNativeAdClicked(const std::string& adUnit);
+    void OnAndroidNativeAdClickClosed(const std::string& adUnit);
+    void OnImpressAds(const std::string& json);
+    // A message of the host's facility: only the six callbacks above are taken.
+    void OnPluginMessage(const std::string& method, const std::string& argument);
 
     // Debug lines, written only with logDebug.
     void Debug(const std::string& message) const;
@@ -199,6 +224,7 @@ private:
     bool splashInterCounted_ = false, splashMrecCounted_ = false, firstAdsRaised_ = false;
     uint64_t openAdRequest_ = 0, smallBannerRequest_ = 0;
     int appStateSubscription_ = 0;
+    int pluginMessages_ = 0;
 };
 
 } // namespace Pelko

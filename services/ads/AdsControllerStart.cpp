@@ -34,6 +34,8 @@ void AdsController::Start() {
         if (u) u->hub = this;
     for (auto& u : mrec_banner)
         if (u) u->hub = this;
+    for (auto& u : NativeAds)
+        if (u) u->hub = this;
     ApplySettingsSwitches();
     engine::Ref<AdsController> self(this);
     // The notice comes from another thread; nothing of the hub is read before it is on the main thread.
@@ -46,11 +48,17 @@ void AdsController::Start() {
     ScreenScale = scale == 0 ? 2.8125f : scale;
     float width = sdk::ads::MobileAds::GetDeviceSafeWidth();
     ScreenWidth = width == 0 ? 384 : width;
+    InitAdsAndroid();
 }
 
 // The settings file may turn ad formats on (or off) for this run, as the remote
 // configuration's "AdsConfig" does.
 void AdsController::ApplySettingsSwitches() {
+    // The desktop's stand-in for the scene's choices of banner and interstitial kind.
+    useSmallBanner = sdk::ServicesSettings::Value("ads", "useSmallBanner", useSmallBanner);
+    if (sdk::ServicesSettings::Value("ads", "useNativeInter", false))
+        for (auto& u : InterAds)
+            if (u) u->useNative = true;
     nlohmann::json config = sdk::ServicesSettings::Value<nlohmann::json>("ads", "AdsConfig", nlohmann::json());
     if (config.is_null()) return;
     DataManager* dm = DataManager::Instance();
@@ -87,7 +95,7 @@ void AdsController::StartNetwork(bool splash) {
             if (!chooseLang || !chooseAge) {
                 // The first-run popups carry a medium rectangle (or a native banner).
                 if (h->useMrecOpen) h->LoadMrec(MrecName::Mrec_Open);
-                else h->RequestNative(NativeName::None);
+                else h->RequestNative(chooseLang ? NativeName::Native_Age : NativeName::Native_Language);
             } else {
                 ++h->adCount;
             }

@@ -137,8 +137,8 @@ bool Tracking::SetAds(const std::string& config) {
     give(ads->mrec_banner, "Mrec_Start_Level", {&ids.Mrec_StartLevel}, mrecName);
     give(ads->mrec_banner, "Mrec_End_Level", {&ids.Mrec_EndLevel}, mrecName);
     give(ads->mrec_banner, "Mrec_Default", {&ids.Mrec_Default}, mrecName);
-    // The hub has no native units yet (the native-ads bridge); the "Native_Banner" id
-    // waits in the remote text (GameConfig.AdsUnit).
+    auto nativeName = [](const Pelko::AdmobNative& u) { return u.Native_name(); };
+    give(ads->NativeAds, "Native_Banner", {&ids.Native_Banner}, nativeName);
     if (!ids.Open_Ad.empty()) ads->SetOpenAdId(ids.Open_Ad);
     return true;
 }

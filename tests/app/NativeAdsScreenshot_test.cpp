@@ -1,0 +1,82 @@
+// Under a display (Xvfb in CI), with the native ads on in the services settings: the
+// garage with the native banner strip at the bottom, and a full-screen native
+// interstitial's card over it. TURBOLANE_ADS_SCREENSHOTS=DIR writes both frames there.
+#include "engine/core/Time.h"
+#include "sdk/ServicesSettings.h"
+#include "sdk/ads/BannerOverlay.h"
+#include "sdk/ads/NativeAdCard.h"
+#include "sdk/ads/NativeAdsManager.h"
+#include "services/ads/AdsController.h"
+#include "tests/app/GameRun.h"
+
+#include <cstdlib>
+#include <fstream>
+
+using namespace engine;
+using gamerun::Mean;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool AdYellow(Color c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.35f; }
+bool AdCard(Color c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.75f; }
+
+TEST(NativeAdsScreenshot, TheGarageShowsTheNativeStripAndAnInterstitialTheNativeCard) {
+    gamerun::DataDir dir("native-shot");
+    std::ofstream(dir.path / "services.json") << R"({
+      "ads": {"startSeconds": 0, "useSmallBanner": false, "useNativeInter": true,
+              "AdsConfig": {"UseAdmobBanner": true, "UseNative": true, "UseAdmobInter": true,
+                            "InterStartFromLevel": 0, "TimeFirstInter": 0, "DurationBetweenAds": 0,
+                            "TimeLeftNativeAds": 3, "TimeVisibleClose": 1, "TimeEnableClose": 2},
+              "units": {"*": {"fill": true, "loadSeconds": 0}}},
+      "consent": {"canRequestAds": true}})";
+    sdk::ServicesSettings::SetPath(dir.path / "services.json");
+    gamerun::SaveReturningPlayer(dir.path);
+    Engine engine;
+    auto platform = gamerun::Boot(engine, dir.path, true);
+    if (platform->headless()) {
+        sdk::ServicesSettings::Reset();
+        if (std::getenv("TURBOLANE_REQUIRE_GL")) FAIL() << "TURBOLANE_REQUIRE_GL is set but no GL window opened";
+        GTEST_SKIP() << "no display with OpenGL 3.3";
+    }
+    ASSERT_TRUE(gamerun::RunToGarage(*platform, 1.5f, 1.0f));
+    const char* out = std::getenv("TURBOLANE_ADS_SCREENSHOTS");
+    auto garage = Screenshot::CaptureLastFrame();
+    ASSERT_TRUE(garage.has_value());
+    if (out) Screenshot::WriteLastFrame(fs::path(out) / "garage_native_banner.png");
+    auto strip = sdk::ads::NativeAdsManager::Instance()->banner();
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->unitId(), "turbolane-native-banner-0");
+    EXPECT_EQ(sdk::ads::BannerOverlay::instance()->shownCount(), 1);
+    EXPECT_TRUE(AdYellow(Mean(*garage, 0.3f, 0.995f, 0.7f, 1.0f)));
+    EXPECT_TRUE(AdCard(Mean(*garage, 0.3f, 0.93f, 0.4f, 0.96f)));
+
+    auto* ads = Pelko::AdsController::instance();
+    ASSERT_TRUE(ads->AdmobInterReady(Pelko::InterName::Inter_Default));
+    int done = 0;
+    ads->ShowInter("Start_Level", [&] { ++done; });
+    platform->Run(-1, 1.5f);
+    auto shot = Screenshot::CaptureLastFrame();
+    ASSERT_TRUE(shot.has_value());
+    if (out) Screenshot::WriteLastFrame(fs::path(out) / "native_interstitial.png");
+    auto* card = sdk::ads::NativeAdCard::instance();
+    ASSERT_TRUE(card && sdk::ads::NativeAdCard::IsShowing());
+    EXPECT_TRUE(card->closeVisible());
+    EXPECT_FALSE(card->Close());  // usable from the second second only
+    EXPECT_EQ(Time::timeScale(), 0);
+    // The card's picture, and the shade over the garage beside the card.
+    EXPECT_TRUE(gamerun::Blue(Mean(*shot, 0.35f, 0.33f, 0.4f, 0.43f)));
+    Color shade = Mean(*shot, 0.02f, 0.3f, 0.1f, 0.7f);
+    EXPECT_LT(shade.r + shade.g + shade.b, 0.3f);
+    platform->Run(-1, 2.0f);
+    EXPECT_EQ(done, 0);  // a window's card waits for its close button
+    EXPECT_TRUE(card->Close());
+    platform->Run(-1, 1.5f);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_FALSE(sdk::ads::NativeAdCard::IsShowing());
+    platform->Shutdown();
+    sdk::ServicesSettings::Reset();
+}
+
+} // namespace
