@@ -77,8 +77,15 @@ TEST_F(TrackingTest, AFetchAppliesTunablesAdUnitIdsAndTheEventWindowOnTheMainThr
     mrec->mrecName = Pelko::MrecName::Mrec_End_Level;
     mrec->mrec_android = {"m0"};
     ads->mrec_banner = {mrec};
+    auto native = [](Pelko::NativeName name) {
+        auto n = std::make_shared<Pelko::AdmobNative>();
+        n->nativeName = name;
+        n->native_android = {"n0"};
+        return n;
+    };
+    ads->NativeAds = {native(Pelko::NativeName::Native_Banner), native(Pelko::NativeName::Native_Age)};
     server_.Route("/rc", {200, Document(R"({"nitroBaseValue":40,"levelUnlockDual":4})",
-                                        R"({"Inter_Default_1":"remote-inter-1","Open_Ad":"remote-open","Mrec_EndLevel":"remote-mrec"})",
+                                        R"({"Inter_Default_1":"remote-inter-1","Open_Ad":"remote-open","Mrec_EndLevel":"remote-mrec","Native_Banner":"remote-native"})",
                                         R"({"UseAdmobInter":true})", 1, now_)});
     Serve("/rc");
 
@@ -93,6 +100,8 @@ TEST_F(TrackingTest, AFetchAppliesTunablesAdUnitIdsAndTheEventWindowOnTheMainThr
     EXPECT_EQ(open->inter_android, std::vector<std::string>{"o0"});  // other names keep theirs
     EXPECT_EQ(mrec->mrec_android, std::vector<std::string>{"remote-mrec"});
     EXPECT_EQ(ads->openad_android.at(0), "remote-open");
+    EXPECT_EQ(ads->NativeAds[0]->native_android, std::vector<std::string>{"remote-native"});
+    EXPECT_EQ(ads->NativeAds[1]->native_android, std::vector<std::string>{"n0"});
     EXPECT_EQ(hub_->currentEventStatus, EventStatus::Happenning);
     EXPECT_EQ(cfg.startEventTimer, now_.AddDays(-1));
     EXPECT_EQ(cfg.eventEndTimer, now_.AddDays(2));
