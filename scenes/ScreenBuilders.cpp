@@ -299,12 +299,13 @@ void BuildOffers(UIIngameController* hud, Transform* screen) {
     RectTransform* choose = UiFactory::MakeFull("SelectControl", screen);
     auto* bg = choose->gameObject()->AddComponent<Image>();
     bg->color = Color(0.02f, 0.03f, 0.05f, 0.8f);
-    Line(choose, "Title", "HOW DO YOU WANT TO STEER?", 84, {0, 250}, kAccent);
-    Button* buttons = UiFactory::MakeButton("Buttons", choose, "BUTTONS", {520, 200}, {-320, -20}, nullptr);
-    Button* tilt = UiFactory::MakeButton("Tilt", choose, "TILT", {520, 200}, {320, -20}, nullptr);
-    // What each choice means at a desktop keyboard.
-    Line(choose, "ButtonsKeys", "On-screen buttons, or A/D and the arrow keys", 36, {-320, -170}, kDim, {620, 60});
-    Line(choose, "TiltKeys", "Tilt with J and L, or a gamepad stick", 36, {320, -170}, kDim, {620, 60});
+    RectTransform* choice = UiFactory::MakeFull("Content", choose);
+    Line(choice, "Title", "HOW DO YOU WANT TO STEER?", 84, {0, 250}, kAccent, {1600, 120});
+    Button* buttons = UiFactory::MakeButton("Buttons", choice, "BUTTONS", {520, 200}, {-320, -20}, nullptr);
+    Button* tilt = UiFactory::MakeButton("Tilt", choice, "TILT", {520, 200}, {320, -20}, nullptr);
+    // What each choice means at a desktop keyboard, on two lines where one is too short.
+    Line(choice, "ButtonsKeys", "On-screen buttons, or A/D and the arrow keys", 36, {-320, -190}, kDim, {600, 100});
+    Line(choice, "TiltKeys", "Tilt with J and L, or a gamepad stick", 36, {320, -190}, kDim, {600, 100});
     auto tick = [](Button* b) {
         Text* t = Line(b->transform(), "Tick", "OK", 48, {190, 70}, Color::white, {90, 60});
         t->gameObject()->SetActive(false);
@@ -312,6 +313,7 @@ void BuildOffers(UIIngameController* hud, Transform* screen) {
     };
     auto* select = choose->gameObject()->AddComponent<SelectControl>();
     select->backGround = bg;
+    select->content = choice->gameObject();
     select->btnControl = buttons;
     select->btnTilt = tilt;
     select->btnTick = tick(buttons);

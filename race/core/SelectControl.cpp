@@ -25,6 +25,7 @@ void SelectControl::Awake() {
 
 void SelectControl::OnStartShow() {
     canSelect = true;
+    if (GameObject* g = content.get()) g->SetActive(true);
     if (GameObject* g = btnTick.get()) g->SetActive(false);
     if (GameObject* g = tiltTick.get()) g->SetActive(false);
     if (Image* bg = backGround.get()) bg->color.a = 0.8f;
@@ -49,6 +50,7 @@ void SelectControl::Choose(bool tilt) {
 void SelectControl::GameStartConfig() {
     if (!iIngameController) iIngameController = UIIngameController::Instance();
     if (UIIngameController* hud = iIngameController.get()) hud->SelectControlDone();
+    if (GameObject* g = content.get()) g->SetActive(false);
     Ref<GameObject> panel(gameObject());
     auto hide = [panel] {
         if (GameObject* p = panel.get()) p->SetActive(false);

@@ -7,6 +7,7 @@
 #include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/io/Application.h"
 #include "engine/io/Device.h"
 #include "engine/render/Texture.h"
@@ -33,6 +34,7 @@
 #include "race/core/TutorialIngameManager.h"
 #include "race/core/UICombo.h"
 #include "race/core/pupIngame.h"
+#include "screens/pupSetting.h"
 #include "services/ads/AdsController.h"
 #include "vehicle/audio/SoundFX.h"
 #include "vehicle/physics/InputManager.h"
@@ -48,6 +50,7 @@ namespace {
 constexpr const char* kNitroHintId = "ForcusNitroBtn";
 constexpr float kDeathFadeTime = 2.0f;  // s; the crash settles when it ends
 constexpr float kSoundDistance = 20.0f;
+constexpr float kMenuFadeWait = 1.0f;  // s at most that a resume waits for the pause menu to go
 
 void SetActive(const Ref<GameObject>& go, bool on) {
     if (GameObject* g = go.get()) g->SetActive(on);
@@ -498,6 +501,14 @@ void UIIngameController::OnResumeGame() {
 
 Sequence UIIngameController::ResumeSequence() {
     SetActive(inputPannel, false);
+    // The countdown comes once the pause menu has faded out, so it never shows through it
+    // (at most a second: a menu that stays up does not hold the race).
+    auto menuUp = [] {
+        UIManager* ui = UIManager::Instance();
+        pupSetting* menu = ui ? ui->Settings.get() : nullptr;
+        return menu && menu->gameObject()->activeInHierarchy();
+    };
+    for (float waited = 0; waited < kMenuFadeWait && menuUp(); waited += Time::unscaledDeltaTime()) co_await NextFrame();
     SetActive(countDownPannel, true);
     co_await CountDownTexts();
     SetActive(countDownPannel, false);
