@@ -29,11 +29,10 @@ TEST(BannerScreenshot, TheGarageShowsTheSmallBannerAndAPopupItsMediumRectangle) 
     sdk::ServicesSettings::SetPath(dir.path / "services.json");
     gamerun::SaveReturningPlayer(dir.path);
     Engine engine;
-    auto platform = gamerun::Boot(engine, dir.path, true);
-    if (platform->headless()) {
+    auto platform = gamerun::BootWindowOrSkip(engine, dir.path);
+    if (!platform) {
         sdk::ServicesSettings::Reset();
-        if (std::getenv("TURBOLANE_REQUIRE_GL")) FAIL() << "TURBOLANE_REQUIRE_GL is set but no GL window opened";
-        GTEST_SKIP() << "no display with OpenGL 3.3";
+        return;
     }
     ASSERT_TRUE(gamerun::RunToGarage(*platform, 1.5f, 1.0f));
     const char* out = std::getenv("TURBOLANE_ADS_SCREENSHOTS");

@@ -69,11 +69,8 @@ float OrangeShare(const PixelImage& img, float x0, float y0, float x1, float y1)
 }
 
 TEST_F(FirstRunShots, AFirstRunInGermanFromTheLanguagePopupToTheRatePopup) {
-    platform = gamerun::Boot(engine, dir.path, true, 640, 360);
-    if (platform->headless()) {
-        if (std::getenv("TURBOLANE_REQUIRE_GL")) FAIL() << "TURBOLANE_REQUIRE_GL is set but no GL window opened";
-        GTEST_SKIP() << "no display with OpenGL 3.3";
-    }
+    platform = gamerun::BootWindowOrSkip(engine, dir.path, 640, 360);
+    if (!platform) return;
     auto up = [](popupBase* p) { return [p] { return p && p->isShow && p->gameObject()->activeInHierarchy(); }; };
     ASSERT_TRUE(RunUntil([] { return UIManager::Instance() && UIManager::Instance()->pupSelectLanguage; }, 20));
     UIManager* ui = UIManager::Instance();

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -67,6 +68,23 @@ inline std::unique_ptr<engine::Platform> Boot(engine::Engine& engine, const fs::
     SceneRegistry::RegisterBuildList();
     EXPECT_TRUE(engine::SceneManager::LoadSceneAsync(0));
     return platform;
+}
+
+// Without a display with OpenGL 3.3 a window test is skipped, or fails where the run
+// requires GL (TURBOLANE_REQUIRE_GL, as in CI).
+inline void SkipWithoutWindow() {
+    if (std::getenv("TURBOLANE_REQUIRE_GL")) FAIL() << "TURBOLANE_REQUIRE_GL is set but no GL window opened";
+    GTEST_SKIP() << "no display with OpenGL 3.3";
+}
+
+// Boot with a window of the given size; null when none opened, the test then skipped or
+// failed by SkipWithoutWindow: the caller returns.
+inline std::unique_ptr<engine::Platform> BootWindowOrSkip(engine::Engine& engine, const fs::path& dir, int width = 960,
+                                                          int height = 540) {
+    auto platform = Boot(engine, dir, true, width, height);
+    if (!platform->headless()) return platform;
+    SkipWithoutWindow();
+    return nullptr;
 }
 
 // Runs a returning player's boot until the garage screen is up, lets it settle for

@@ -68,11 +68,8 @@ TEST(WindowFit, TheGarageAndTheRaceHudFitWindowsFromFourByThreeToTwentyOneByNine
         gamerun::DataDir dir(("fit-" + tag).c_str());
         gamerun::SaveReturningPlayer(dir.path);
         Engine engine;
-        auto platform = gamerun::Boot(engine, dir.path, true, size.width, size.height);
-        if (platform->headless()) {
-            if (std::getenv("TURBOLANE_REQUIRE_GL")) FAIL() << "TURBOLANE_REQUIRE_GL is set but no GL window opened";
-            GTEST_SKIP() << "no display with OpenGL 3.3";
-        }
+        auto platform = gamerun::BootWindowOrSkip(engine, dir.path, size.width, size.height);
+        if (!platform) return;
         ASSERT_TRUE(gamerun::RunToGarage(*platform, 1.0f, 3.0f));
         const Vector2 screen = Canvas::ScreenSize();
         EXPECT_EQ(std::vector<std::string>{}, OutsideTheWindow(screen.x, screen.y)) << "garage";

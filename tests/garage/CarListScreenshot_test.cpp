@@ -47,11 +47,8 @@ TEST(CarListScreenshot, TheStripShowsEveryCarAndBuyingAndUpgradingShow) {
     saved.goldCollected = 6000;
     gamerun::SaveReturningPlayer(dir.path, saved);
     Engine engine;
-    auto platform = gamerun::Boot(engine, dir.path, true);
-    if (platform->headless()) {
-        if (std::getenv("TURBOLANE_REQUIRE_GL")) FAIL() << "TURBOLANE_REQUIRE_GL is set but no GL window opened";
-        GTEST_SKIP() << "no display with OpenGL 3.3";
-    }
+    auto platform = gamerun::BootWindowOrSkip(engine, dir.path);
+    if (!platform) return;
     ASSERT_TRUE(gamerun::RunToGarage(*platform, 1.5f, 2.0f));
     pupGarage* garage = pupGarage::instance();
     ASSERT_NE(garage, nullptr);

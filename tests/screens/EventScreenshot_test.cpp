@@ -38,11 +38,8 @@ TEST(EventScreenshot, LadderPickerRaceTagAndResultRows) {
     gamerun::DataDir dir("event-shot");
     gamerun::SaveReturningPlayer(dir.path);
     Engine engine;
-    auto platform = gamerun::Boot(engine, dir.path, true);
-    if (platform->headless()) {
-        if (std::getenv("TURBOLANE_REQUIRE_GL")) FAIL() << "TURBOLANE_REQUIRE_GL is set but no GL window opened";
-        GTEST_SKIP() << "no display with OpenGL 3.3";
-    }
+    auto platform = gamerun::BootWindowOrSkip(engine, dir.path);
+    if (!platform) return;
     ASSERT_TRUE(gamerun::RunToGarage(*platform, 1.0f, 1.0f));
     UIManager* ui = UIManager::Instance();
     DataManager* dm = DataManager::Instance();

@@ -42,11 +42,8 @@ class ScreensScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {
         gamerun::SaveReturningPlayer(dir.path);
-        platform = gamerun::Boot(engine, dir.path, true);
-        if (platform->headless()) {
-            if (std::getenv("TURBOLANE_REQUIRE_GL")) FAIL() << "TURBOLANE_REQUIRE_GL is set but no GL window opened";
-            GTEST_SKIP() << "no display with OpenGL 3.3";
-        }
+        platform = gamerun::BootWindowOrSkip(engine, dir.path);
+        if (!platform) return;
         ASSERT_TRUE(gamerun::RunToGarage(*platform, 1.0f, 1.5f));
     }
     void TearDown() override {
