@@ -102,6 +102,8 @@ void GameManager::OnRace() {
     }
     _isOnRace = true;
     ++raceSerial_;
+    // A garage gift still up goes with the garage: it must not stand over the race.
+    if (PopupGift* gift = PopupGift::instance(); gift && gift->isShow) gift->OnHideGift();
     DataManager* dm = Hub(*this);
     UILoading* loading = Loading(*this);
     if (currentMode == ModeOption::Dual || currentMode == ModeOption::Event) {
@@ -615,7 +617,18 @@ bool GameManager::CheckCarReward(int _level) {
 Sequence GameManager::CheckToShowTutorial(float timeDelayCall) {
     DataManager* dm = Hub(*this);
     if (!dm) co_return;
-    CheckCarReward(dm->_gameData.playerLevel);
+    if (CheckCarReward(dm->_gameData.playerLevel)) {
+        // The gift leads on (race with the new car, or stay in the garage); the level's
+        // own step waits for it, or a set-up screen and then a race would open under a
+        // gift left standing. Its actions are queued, so one frame more tells whether it
+        // started a race, and then the garage's checks end.
+        co_await engine::WaitUntil([] {
+            PopupGift* gift = PopupGift::instance();
+            return !gift || !gift->isShow;
+        });
+        co_await engine::NextFrame();
+        if (_isOnRace) co_return;
+    }
     co_await engine::Wait(timeDelayCall);
     dm = Hub(*this);
     if (!dm) co_return;
