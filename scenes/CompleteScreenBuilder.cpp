@@ -10,6 +10,7 @@
 #include "foundation/ui/UIAnimBase.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIScaleAnimBase.h"
+#include "scenes/ScreenKit.h"
 #include "scenes/UiFactory.h"
 #include "screens/PopupLevelUp.h"
 #include "screens/UIGiftBox.h"
@@ -24,12 +25,12 @@ using namespace engine;
 namespace CompleteScreenBuilder {
 namespace {
 
-const Color kPanel(0.09f, 0.11f, 0.16f, 0.96f);
+using ScreenKit::kAccent;
+using ScreenKit::kDim;
+using ScreenKit::kPanel;
 const Color kFrame(0.13f, 0.16f, 0.23f, 1);
-const Color kAccent(1.0f, 0.62f, 0.12f, 1);
-const Color kDim(0.78f, 0.82f, 0.90f, 1);
 const Color kGold(1.0f, 0.84f, 0.2f, 1);
-const Color kSecondary(0.22f, 0.45f, 0.85f, 1);
+const Color kSecondary = ScreenKit::kBlue;
 const Color kAd(0.2f, 0.7f, 0.35f, 1);
 constexpr Vector2 kButton{400, 130};
 

@@ -22,6 +22,7 @@
 #include "scenes/LoseScreenBuilder.h"
 #include "scenes/SelectLevelScreenBuilder.h"
 #include "scenes/SettingScreenBuilder.h"
+#include "scenes/ScreenKit.h"
 #include "scenes/UiFactory.h"
 #include "screens/UISelectLevel.h"
 #include "screens/pupFail.h"
@@ -36,50 +37,13 @@ using namespace engine;
 namespace ScreenBuilders {
 namespace {
 
-const Color kPanel(0.09f, 0.11f, 0.16f, 0.96f);
-const Color kAccent(1.0f, 0.62f, 0.12f, 1);
-const Color kDim(0.78f, 0.82f, 0.90f, 1);
+using ScreenKit::kAccent;
+using ScreenKit::kBig;
+using ScreenKit::kDim;
+using ScreenKit::kPanel;
+using ScreenKit::kSmall;
 const Color kGlass(0.05f, 0.06f, 0.09f, 0.55f);
-const Color kSecondary(0.22f, 0.45f, 0.85f, 1);
-
-// Button sizes of the reference layout: a main action and a side action.
-constexpr Vector2 kBig{440, 130};
-constexpr Vector2 kSmall{340, 110};
-
-// Runs `fn` on the popup while it exists.
-template <typename T>
-std::function<void()> On(T* popup, void (T::*fn)()) {
-    Ref<T> ref(popup);
-    return [ref, fn] {
-        if (T* p = ref.get()) (p->*fn)();
-    };
-}
-
-// A full-screen titled panel carrying the popup component T, built inactive.
-template <typename T>
-T* Screen(Transform* canvas, const char* name, const std::string& title) {
-    RectTransform* rt = UiFactory::MakeFull(name, canvas);
-    rt->gameObject()->AddComponent<Image>()->color = kPanel;
-    UiFactory::MakeLabel("Title", rt, title, 110, {1700, 160}, {0, 300}, kAccent);
-    auto* popup = rt->gameObject()->AddComponent<T>();
-    rt->gameObject()->SetActive(false);
-    return popup;
-}
-
-// A centred dialog over whatever screen is up: a dimmed backdrop, a framed panel, a title.
-template <typename T>
-T* Dialog(Transform* canvas, const char* name, const std::string& title, Vector2 size) {
-    RectTransform* rt = UiFactory::MakeFull(name, canvas);
-    rt->gameObject()->AddComponent<Image>()->color = Color(0, 0, 0, 0.6f);
-    UiFactory::MakePanel("Frame", rt, kPanel, size);
-    UiFactory::MakeLabel("Title", rt, title, 80, {size.x - 60, 110}, {0, size.y / 2 - 90}, kAccent);
-    auto* popup = rt->gameObject()->AddComponent<T>();
-    popup->positionStart = MoveDirection::TopScreenEdge;
-    popup->positionOut = MoveDirection::TopScreenEdge;
-    popup->timeAnimationOut = 0.4f;
-    rt->gameObject()->SetActive(false);
-    return popup;
-}
+const Color kSecondary = ScreenKit::kBlue;
 
 Text* Line(Transform* parent, const char* name, const std::string& text, int size, Vector2 at,
            Color color = Color::white, Vector2 box = {1600, 90}) {
