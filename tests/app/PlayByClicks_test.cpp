@@ -74,7 +74,7 @@ TEST_F(PlayByClicks, PlayPauseResumeAndHomeAreClickable) {
         return hud && hud->selectControlUI && hud->selectControlUI->gameObject()->activeInHierarchy();
     }, 30));
     ASSERT_TRUE(RunUntil([&] { return !ui->uILoading->gameObject()->activeInHierarchy(); }, 10));
-    Click(hud->transform(), "SelectControl/Buttons");
+    Click(hud->transform(), "SelectControl/Content/Buttons");
     ASSERT_TRUE(RunUntil([&] { return State() == UIGameState::Ingame && hud->isRacing; }, 30));
 
     Click(hud->transform(), "TopRight/Pause");
