@@ -110,6 +110,14 @@ pupGarage* Build(Transform* canvas) {
     RectTransform* root = UiFactory::MakeFull("pupGarage", canvas);
     root->gameObject()->SetActive(false);  // created inactive, as every screen
     auto* g = root->gameObject()->AddComponent<pupGarage>();
+    // Fades in place: a slide would carry the top bar across the bottom of the screen
+    // while the settings (or any screen that takes over) fades over it.
+    g->animationIn = UIAnimType::FadeIn;
+    g->animationOut = UIAnimType::FadeOut;
+    g->positionStart = MoveDirection::ParentPosition;
+    g->positionOut = MoveDirection::ParentPosition;
+    g->timeAnimationIn = 0.25f;
+    g->timeAnimationOut = 0.25f;
     Transform* r = root;
     g->goldSprite = Disc(Color(1.0f, 0.8f, 0.15f));
     g->diamondSprite = Disc(Color(0.35f, 0.85f, 1.0f));

@@ -1,15 +1,19 @@
-// One screen handing over to the next, frame by frame: the countdown of the first race
-// never shows through the closing steering choice, and the countdown after a pause never
-// shows through the fading pause menu. With TURBOLANE_TRANSITION_SCREENSHOTS set to a
+// One screen handing over to the next, frame by frame: the garage stays in place while
+// the settings open and close over it, the countdown of the first race never shows
+// through the closing steering choice, and the countdown after a pause never shows
+// through the fading pause menu. With TURBOLANE_TRANSITION_SCREENSHOTS set to a
 // folder and a display, the frames of both hand-overs are written there.
 #include "engine/core/GameObject.h"
 #include "foundation/app/GameManager.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/ui/UILoading.h"
+#include "garage/pupGarage.h"
 #include "race/core/SelectControl.h"
 #include "race/core/UIIngameController.h"
 #include "screens/pupSetting.h"
 #include "tests/app/GameRun.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,7 +24,7 @@ namespace {
 
 bool Up(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
 
-TEST(Transitions, TheCountdownNeverShowsThroughTheSteeringChoiceOrThePauseMenu) {
+TEST(Transitions, SettingsChoiceAndPauseMenuNeverShowThroughTheScreensTheyHandOverTo) {
     gamerun::DataDir dir("transitions");
     gamerun::SaveReturningPlayer(dir.path);
     Engine engine;
@@ -34,6 +38,31 @@ TEST(Transitions, TheCountdownNeverShowsThroughTheSteeringChoiceOrThePauseMenu) 
         std::snprintf(name, sizeof name, "/%02d-%s.png", n++, tag);
         Screenshot::WriteLastFrame(outDir + std::string(name));
     };
+
+    // The settings fade over the garage and away; the garage (its top bar with it) never
+    // slides across the screen meanwhile.
+    pupGarage* garage = pupGarage::instance();
+    ASSERT_NE(garage, nullptr);
+    RectTransform* garageRect = RectTransform::Of(garage->transform());
+    ASSERT_NE(garageRect, nullptr);
+    auto garageInPlace = [&](const char* when, int frame) {
+        const Vector2 at = garageRect->anchoredPosition();
+        EXPECT_TRUE(std::abs(at.x) < 0.5f && std::abs(at.y) < 0.5f)
+            << when << " frame " << frame << ": the garage at " << at.x << ", " << at.y;
+    };
+    UIManager::Instance()->ShowSetting(false);
+    for (int i = 0; i < 30; ++i) {
+        platform->Run(1);
+        if (i % 6 == 0) shot("settings-open");
+        garageInPlace("settings opening", i);
+    }
+    UIManager::Instance()->Settings->OnCancel();
+    for (int i = 0; i < 30; ++i) {
+        platform->Run(1);
+        if (i % 6 == 0) shot("settings-close");
+        garageInPlace("settings closing", i);
+    }
+    EXPECT_EQ(UIManager::Instance()->lastStateActive, UIGameState::Garage);
 
     // The first mission race asks how to steer once the loading screen has gone.
     GameManager::Instance()->OnRace();
