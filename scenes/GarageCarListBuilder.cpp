@@ -197,7 +197,9 @@ void BuildCarList(pupGarage* g, Transform* root) {
 }
 
 void BuildUpgrade(pupGarage* g, Transform* root) {
-    Image* up = MakePanel("UiUpgrate", root, kCard, {1100, 170}, {-80, -760});
+    // Parked below the bottom edge of a 4:3 window too (whose canvas is 1440 units tall)
+    // until the garage docks it.
+    Image* up = MakePanel("UiUpgrate", root, kCard, {1100, 170}, {-80, -900});
     auto* panel = up->gameObject()->AddComponent<Upgrade>();
     g->UiUpgrate = up->gameObject();
     g->upgrade = panel;
