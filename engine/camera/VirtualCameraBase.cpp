@@ -43,8 +43,10 @@ void VirtualCameraBase::OnParticipationChanged(bool participating) {
 }
 
 VirtualCameraBase* VirtualCameraBase::ParentCamera() const {
+    // Asked several times a frame per camera; kept while the hierarchy stands.
+    if (parent_.fresh()) return parent_.get();
     Transform* up = transform() ? transform()->parent() : nullptr;
-    return up ? up->GetComponentInParent<VirtualCameraBase>(true) : nullptr;
+    return parent_.Set(up ? up->GetComponentInParent<VirtualCameraBase>(true) : nullptr);
 }
 
 Transform* VirtualCameraBase::Follow() const {

@@ -17,6 +17,10 @@ class Transform;
 
 class VirtualCameraBase : public Component {
 public:
+    using KindOwner = VirtualCameraBase;
+    static constexpr uint32_t kOwnKind = ComponentKind::VirtualCamera;
+    static constexpr uint32_t kKinds = Component::kKinds | kOwnKind;
+
     VirtualCameraBase() = default;
     VirtualCameraBase(const VirtualCameraBase& o);
     ~VirtualCameraBase() override;
@@ -46,6 +50,7 @@ protected:
     void OnParticipationChanged(bool participating) override;
 
 private:
+    mutable HierarchyCached<VirtualCameraBase> parent_;
     int activationOrder_ = 0;
     bool registered_ = false;
 };

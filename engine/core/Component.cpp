@@ -28,6 +28,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    detail::HierarchyChanged(gameObject_);
     if (!gameObject_ || !awoken_ || markedForDestroy_) return;
     if (!gameObject_->activeInHierarchy()) return;
     if (on && !enabledCalled_) {

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,43 @@ class Transform;
 class Collider;
 class Collision;
 
+// Bits for the engine types that frame code looks up by type (every frame, on every UI
+// node or body): a lookup tests the bit before it casts, so a miss costs no RTTI walk.
+// A tagged type declares
+//     using KindOwner = ThisType;
+//     static constexpr uint32_t kOwnKind = ComponentKind::ThisType;
+//     static constexpr uint32_t kKinds = Base::kKinds | kOwnKind;
+// and its subclasses inherit them. kUnknown marks a component whose concrete type the
+// engine did not see when it was attached; lookups then fall back to the cast.
+namespace ComponentKind {
+inline constexpr uint32_t RectTransform = 1u << 0;
+inline constexpr uint32_t Canvas = 1u << 1;
+inline constexpr uint32_t CanvasGroup = 1u << 2;
+inline constexpr uint32_t Graphic = 1u << 3;
+inline constexpr uint32_t Mask = 1u << 4;
+inline constexpr uint32_t LayoutGroup = 1u << 5;
+inline constexpr uint32_t ContentSizeFitter = 1u << 6;
+inline constexpr uint32_t LayoutElement = 1u << 7;
+inline constexpr uint32_t LayoutSource = 1u << 8;  // offers layout sizes (ILayoutElement)
+inline constexpr uint32_t Selectable = 1u << 9;
+inline constexpr uint32_t Rigidbody = 1u << 10;
+inline constexpr uint32_t VirtualCamera = 1u << 11;
+inline constexpr uint32_t CanvasScaler = 1u << 12;
+inline constexpr uint32_t kUnknown = 1u << 31;
+} // namespace ComponentKind
+
 class Component : public Object {
 public:
     using Cloner = Component* (*)(const Component&);
     Component() = default;
-    Component(const Component& o) : Object(o), enabled_(o.enabled_), frameHooks_(o.frameHooks_) {}
+    Component(const Component& o) : Object(o), enabled_(o.enabled_), frameHooks_(o.frameHooks_), kinds_(o.kinds_) {}
     ~Component() override;
+
+    using KindOwner = Component;
+    static constexpr uint32_t kOwnKind = 0;
+    static constexpr uint32_t kKinds = 0;
+    // The ComponentKind bits of the concrete type (kUnknown when not known).
+    uint32_t kinds() const { return kinds_; }
 
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
@@ -95,6 +127,7 @@ private:
     // loop lists the component only for those. A type the engine did not see counts as
     // overriding all of them.
     unsigned char frameHooks_ = 7;
+    uint32_t kinds_ = ComponentKind::kUnknown;
     bool awoken_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;

@@ -54,11 +54,13 @@ GameObject* Engine::NewObject(std::string name, Transform* parent, std::unique_p
     if (!t) {
         t = std::make_unique<Transform>();
         t->cloner_ = &detail::CloneAs<Transform>;
+        t->kinds_ = Transform::kKinds;
     }
     Transform* tr = t.get();
     tr->gameObject_ = o;
     tr->awoken_ = tr->started_ = true;
     o->transform_ = tr;
+    detail::HierarchyChanged(o);
     o->components_.push_back(std::move(t));
     o->slot_ = objects_.size();
     objects_.push_back(std::unique_ptr<GameObject>(o));
@@ -224,6 +226,7 @@ void Engine::MarkDestroy(Object* obj, float delay) {
         due = Time::S().time + delay;
     } else {
         obj->markedForDestroy_ = true;
+        ++detail::g_hierarchyVersion;  // what it was part of goes at the end of the frame
     }
     destroyQueue_.push_back({RefBase(obj), due});
 }
@@ -240,6 +243,7 @@ void Engine::DestroyTree(GameObject* o) {
         Component* c = o->components_[i].get();
         if (!c || c == o->transform_) continue;
         c->markedForDestroy_ = true;
+    detail::HierarchyChanged(o);
         c->StopOwnedSequences();
         if (c->awoken_) {
             c->awoken_ = false;
@@ -254,6 +258,7 @@ void Engine::DestroyNow(Object* obj) {
         if (o->destroying_) return;  // already going (a hook destroyed it again)
         o->destroying_ = true;
         o->markedForDestroy_ = true;
+        detail::HierarchyChanged(o);
         if (o->activeInHierarchy() && !o->pendingBuild_) Deactivate(o);
         DestroyTree(o);
         // Detach and delete the tree, children first.
@@ -287,6 +292,7 @@ void Engine::DestroyNow(Object* obj) {
     GameObject* o = c->gameObject_;
     if (!o) return;
     c->markedForDestroy_ = true;
+    detail::HierarchyChanged(o);
     c->StopOwnedSequences();
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;

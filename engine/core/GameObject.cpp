@@ -66,6 +66,7 @@ void GameObject::SetActive(bool active) {
     bool was = activeInHierarchy();
     activeSelf_ = active;
     ForgetActive();
+    detail::HierarchyChanged(this);
     if (Engine* e = Engine::Current()) e->ActivationChanged(this, was);
 }
 
@@ -80,6 +81,12 @@ bool GameObject::isPersistent() const {
     return s && s->persistent;
 }
 
+void detail::HierarchyChanged(const GameObject* o) {
+    ++g_hierarchyVersion;
+    const Transform* t = o ? o->transform() : nullptr;
+    if (!t || (t->kinds() & ComponentKind::RectTransform)) ++g_uiHierarchyVersion;
+}
+
 Component* GameObject::AttachComponent(std::unique_ptr<Component> c, std::type_index type,
                                        Component* (*cloner)(const Component&)) {
     if (dynamic_cast<Transform*>(c.get())) {
@@ -90,6 +97,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, std::type_i
     raw->gameObject_ = this;
     raw->cloner_ = cloner;
     components_.push_back(std::move(c));
+    detail::HierarchyChanged(this);
     if (Engine* e = Engine::Current()) e->OnComponentAdded(raw, type);
     return raw;
 }

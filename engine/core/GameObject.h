@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,6 +83,42 @@ private:
     mutable bool activeKnown_ = false;
     mutable bool activeCached_ = false;
     void ForgetActive();
+};
+
+namespace detail {
+inline uint64_t g_hierarchyVersion = 1;
+inline uint64_t g_uiHierarchyVersion = 1;
+// `o` (when known) is the object whose structure changed.
+void HierarchyChanged(const GameObject* o = nullptr);
+} // namespace detail
+// Counts changes to the scenes' structure: objects made or destroyed, parents and sibling
+// order, active flags, components added, destroyed, enabled or disabled. Code that looks
+// up components every frame keeps its answer while the count stands.
+inline uint64_t HierarchyVersion() { return detail::g_hierarchyVersion; }
+// The same, counting only changes on UI objects (those with a RectTransform) and
+// changes whose object is not known.
+inline uint64_t UiHierarchyVersion() { return detail::g_uiHierarchyVersion; }
+
+// A looked-up pointer kept for as long as the hierarchy stands. A copy starts stale.
+template <typename T> class HierarchyCached {
+public:
+    HierarchyCached() = default;
+    HierarchyCached(const HierarchyCached&) {}
+    HierarchyCached& operator=(const HierarchyCached&) {
+        version_ = 0;
+        return *this;
+    }
+    bool fresh() const { return version_ == HierarchyVersion(); }
+    T* get() const { return value_; }
+    T* Set(T* v) {
+        value_ = v;
+        version_ = HierarchyVersion();
+        return v;
+    }
+
+private:
+    T* value_ = nullptr;
+    uint64_t version_ = 0;
 };
 
 // ---- free functions like the familiar engine's Object statics ------------------------

@@ -28,6 +28,23 @@ template <typename T> concept KeepsOwnFixedUpdate = std::is_same_v<decltype(&T::
 template <typename T> concept KeepsOwnUpdate = std::is_same_v<decltype(&T::Update), void (Component::*)()>;
 template <typename T> concept KeepsOwnLateUpdate = std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
 
+// A type that owns a kind bit is found by testing the bit; the others by the cast.
+template <typename T> concept OwnsKind = requires {
+    typename T::KindOwner;
+    requires std::is_same_v<typename T::KindOwner, T>;
+    requires T::kOwnKind != 0;
+};
+
+template <typename T> T* As(Component* c) {
+    if constexpr (OwnsKind<T>) {
+        uint32_t k = c->kinds();
+        if (k & T::kOwnKind) return static_cast<T*>(c);
+        return (k & ComponentKind::kUnknown) ? dynamic_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+
 template <typename T> constexpr unsigned char FrameHooksOf() {
     return static_cast<unsigned char>((KeepsOwnFixedUpdate<T> ? 0 : kFixedUpdateHook) |
                                       (KeepsOwnUpdate<T> ? 0 : kUpdateHook) |
@@ -39,6 +56,7 @@ template <typename T> GameObject* GameObject::CreateWith(std::string name, Trans
     static_assert(std::is_base_of_v<Transform, T>, "CreateWith takes a Transform subclass");
     auto t = std::make_unique<T>();
     t->cloner_ = &detail::CloneAs<T>;
+    t->kinds_ = T::kKinds;
     return detail::CreateObjectWith(std::move(name), parent, std::move(t));
 }
 
@@ -47,6 +65,7 @@ template <typename T, typename... Args> T* GameObject::AddComponent(Args&&... ar
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     c->frameHooks_ = detail::FrameHooksOf<T>();
+    c->kinds_ = T::kKinds;
     AttachComponent(std::move(c), std::type_index(typeid(T)), &detail::CloneAs<T>);
     return raw->gameObject() ? raw : nullptr;
 }
@@ -54,7 +73,7 @@ template <typename T, typename... Args> T* GameObject::AddComponent(Args&&... ar
 template <typename T> T* GameObject::GetComponent() const {
     for (auto& c : components_)
         if (c)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::As<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -62,7 +81,7 @@ template <typename T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
         if (c)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::As<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -71,7 +90,7 @@ void GameObject::CollectInChildren(const GameObject* o, bool inc, std::vector<T*
     if (!inc && !o->activeInHierarchy()) return;
     for (auto& c : o->components_)
         if (c)
-            if (auto* t = dynamic_cast<T*>(c.get())) {
+            if (auto* t = detail::As<T>(c.get())) {
                 out.push_back(t);
                 if (firstOnly) return;
             }
@@ -107,7 +126,7 @@ template <typename T> T* FindObjectOfType(bool includeInactive) {
         if (!includeInactive && !o->activeInHierarchy()) return true;
         for (auto& c : o->components())
             if (c)
-                if (auto* t = dynamic_cast<T*>(c.get())) {
+                if (auto* t = detail::As<T>(c.get())) {
                     found = t;
                     return false;
                 }
@@ -122,7 +141,7 @@ template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
         if (!includeInactive && !o->activeInHierarchy()) return true;
         for (auto& c : o->components())
             if (c)
-                if (auto* t = dynamic_cast<T*>(c.get())) {
+                if (auto* t = detail::As<T>(c.get())) {
                     out.push_back(t);
                 }
         return true;

@@ -186,6 +186,7 @@ void Transform::SetSiblingIndex(int index) {
     };
     if (parent_) {
         move(parent_->children_, this);
+        detail::HierarchyChanged(gameObject());
         parent_->OnHierarchyChanged();
     } else if (GameObject* o = gameObject(); o && o->scene()) {
         move(o->scene()->roots, o);
@@ -222,6 +223,7 @@ void Transform::DetachFromParent() {
     if (!parent_) return;
     auto& v = parent_->children_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    detail::HierarchyChanged(gameObject());
     parent_->OnHierarchyChanged();
     parent_ = nullptr;
     if (GameObject* o = gameObject()) o->ForgetActive();
@@ -229,6 +231,7 @@ void Transform::DetachFromParent() {
 
 void Transform::AttachTo(Transform* parent, int index) {
     parent_ = parent;
+    detail::HierarchyChanged(gameObject());
     if (GameObject* o = gameObject()) o->ForgetActive();
     if (!parent) return;
     auto& v = parent->children_;

@@ -24,12 +24,15 @@ void Collider::SetTrigger(bool trigger) {
 void Collider::SetSharedMaterial(PhysicMaterialPtr material) { material_ = std::move(material); }
 
 Rigidbody* Collider::attachedRigidbody() const {
+    // Asked for every contact of every step: kept until a parent, an active flag or a
+    // component changes anywhere.
+    if (attachedBody_.fresh()) return attachedBody_.get();
     for (Transform* t = transform(); t; t = t->parent()) {
         GameObject* o = t->gameObject();
         if (!o) break;
-        if (auto* rb = o->GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) return rb;
+        if (auto* rb = o->GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) return attachedBody_.Set(rb);
     }
-    return nullptr;
+    return attachedBody_.Set(nullptr);
 }
 
 int Collider::layer() const { return gameObject() ? gameObject()->layer() : 0; }

@@ -54,6 +54,7 @@ protected:
     void LeaveWorld();
 
 private:
+    mutable HierarchyCached<Rigidbody> attachedBody_;
     friend class detail::PhysicsWorldImpl;
     friend class PhysicsWorld;
     // Builds the world shape for this collider at the given absolute scale, centred

@@ -45,6 +45,10 @@ enum RigidbodyConstraints : unsigned {
 
 class Rigidbody : public Component {
 public:
+    using KindOwner = Rigidbody;
+    static constexpr uint32_t kOwnKind = ComponentKind::Rigidbody;
+    static constexpr uint32_t kKinds = Component::kKinds | kOwnKind;
+
     Rigidbody() = default;
     Rigidbody(const Rigidbody& o);
     ~Rigidbody() override;

@@ -24,6 +24,8 @@ Registry& R() {
 
 } // namespace
 
+Canvas::Canvas() = default;
+
 Canvas::Canvas(const Canvas& o)
     : Component(o), renderMode(o.renderMode), sortingOrder(o.sortingOrder), overrideSorting(o.overrideSorting),
       worldCamera(o.worldCamera) {}
@@ -100,7 +102,8 @@ void Canvas::ForceUpdateCanvases() {
     for (Canvas* c : RootCanvases()) {
         if (!c->isRootCanvas()) continue;  // laid out with the canvas it is in
         c->UpdateRootRect();
-        if (RectTransform* rt = c->rectTransform()) LayoutRebuilder::Rebuild(rt);
+        if (!c->layout_) c->layout_ = std::make_unique<LayoutRecord>();
+        if (RectTransform* rt = c->rectTransform()) LayoutRebuilder::RebuildIfChanged(rt, *c->layout_);
     }
 }
 

@@ -17,19 +17,25 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <memory>
 #include <vector>
 
 namespace engine {
 
 class Camera;
 class RectTransform;
+struct LayoutRecord;
 
 class Canvas : public Component {
 public:
+    using KindOwner = Canvas;
+    static constexpr uint32_t kOwnKind = ComponentKind::Canvas;
+    static constexpr uint32_t kKinds = Component::kKinds | kOwnKind;
+
     // Inside the class: materials have a render mode of their own.
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
-    Canvas() = default;
+    Canvas();
     Canvas(const Canvas& o);
     ~Canvas() override;
 
@@ -52,7 +58,8 @@ public:
     // part, in drawing order (lowest sortingOrder first).
     static std::vector<Canvas*> RootCanvases();
     // Lays out every root canvas now (sizes, layout groups, fitters), as happens before
-    // the event system reads pointers and before drawing.
+    // the event system reads pointers and before drawing. A canvas whose tree has not
+    // changed since its last pass is left as it is.
     static void ForceUpdateCanvases();
     // The screen the overlay canvases cover, in pixels (Device's screen size unless set).
     static Vector2 ScreenSize();
@@ -64,12 +71,17 @@ protected:
 private:
     float scaleFactor_ = 1.0f;
     size_t order_ = 0;
+    std::unique_ptr<LayoutRecord> layout_;
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 class CanvasScaler : public Component {
 public:
+    using KindOwner = CanvasScaler;
+    static constexpr uint32_t kOwnKind = ComponentKind::CanvasScaler;
+    static constexpr uint32_t kKinds = Component::kKinds | kOwnKind;
+
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1920.0f, 1080.0f};
     float matchWidthOrHeight = 0.0f;  // 0 width, 1 height

@@ -15,7 +15,7 @@ template <typename Fn>
 void ForGroups(const Transform* t, Fn fn) {
     for (; t; t = t->parent()) {
         for (auto& c : t->gameObject()->components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            auto* g = c ? detail::As<CanvasGroup>(c.get()) : nullptr;
             if (!g || !g->enabled()) continue;
             if (!fn(*g)) return;
             if (g->ignoreParentGroups) return;

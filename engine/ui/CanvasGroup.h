@@ -9,6 +9,10 @@ namespace engine {
 
 class CanvasGroup : public Component {
 public:
+    using KindOwner = CanvasGroup;
+    static constexpr uint32_t kOwnKind = ComponentKind::CanvasGroup;
+    static constexpr uint32_t kKinds = Component::kKinds | kOwnKind;
+
     float alpha() const { return alpha_; }
     void SetAlpha(float a);  // clamped to 0..1; NaN reads 0
     bool interactable = true;

@@ -15,6 +15,10 @@ namespace engine {
 
 class Graphic : public Component, public ILayoutElement {
 public:
+    using KindOwner = Graphic;
+    static constexpr uint32_t kOwnKind = ComponentKind::Graphic;
+    static constexpr uint32_t kKinds = Component::kKinds | kOwnKind | ComponentKind::LayoutSource;
+
     Color color = Color::white;
     bool raycastTarget = true;
 

@@ -27,6 +27,10 @@ public:
 
 class LayoutElement : public Component, public ILayoutElement {
 public:
+    using KindOwner = LayoutElement;
+    static constexpr uint32_t kOwnKind = ComponentKind::LayoutElement;
+    static constexpr uint32_t kKinds = Component::kKinds | kOwnKind | ComponentKind::LayoutSource;
+
     bool ignoreLayout = false;  // layout groups skip this object altogether
     float minWidth = -1, minHeight = -1;
     float preferredWidth = -1, preferredHeight = -1;

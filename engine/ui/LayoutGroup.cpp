@@ -1,10 +1,12 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 namespace engine {
@@ -13,24 +15,40 @@ namespace {
 template <typename T>
 T* Enabled(const GameObject* go) {
     for (auto& c : go->components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) return t;
+        if (c)
+            if (auto* t = detail::As<T>(c.get()); t && t->enabled()) return t;
     return nullptr;
 }
 
-std::vector<RectTransform*> LayoutChildren(const RectTransform* rt) {
+// The layout sizes a component offers, when it is one that offers them.
+ILayoutElement* LayoutSource(Component* c) {
+    uint32_t k = c->kinds();
+    if (k & ComponentKind::Graphic) return static_cast<Graphic*>(c);
+    if (k & ComponentKind::LayoutElement) return static_cast<LayoutElement*>(c);
+    if (k & ComponentKind::LayoutGroup) return static_cast<LayoutGroup*>(c);
+    if (k & ComponentKind::kUnknown) return dynamic_cast<ILayoutElement*>(c);
+    return nullptr;
+}
+
+struct Pass {
+    std::unordered_map<const RectTransform*, LayoutSizes> memo[2];
+    std::vector<RectTransform*>* reads = nullptr;  // every rect whose values the pass used
+    void Read(RectTransform* rt) {
+        if (reads) reads->push_back(rt);
+    }
+};
+
+std::vector<RectTransform*> LayoutChildren(Pass& p, const RectTransform* rt) {
     std::vector<RectTransform*> out;
     for (Transform* c : rt->children()) {
         RectTransform* r = RectTransform::Of(c);
         if (!r || !c->gameObject()->activeSelf()) continue;
+        p.Read(r);
         if (auto* le = Enabled<LayoutElement>(c->gameObject()); le && le->ignoreLayout) continue;
         out.push_back(r);
     }
     return out;
 }
-
-struct Pass {
-    std::unordered_map<const RectTransform*, LayoutSizes> memo[2];
-};
 
 LayoutSizes Sizes(Pass& p, RectTransform* rt, int axis);
 
@@ -39,14 +57,15 @@ LayoutSizes Combine(RectTransform* rt, int axis, Pass& p) {
     std::vector<std::pair<int, LayoutSizes>> offers;
     GameObject* go = rt->gameObject();
     if (auto* g = Enabled<LayoutGroup>(go)) {
-        auto kids = LayoutChildren(rt);
+        auto kids = LayoutChildren(p, rt);
         std::vector<LayoutSizes> sizes;
         for (auto* k : kids) sizes.push_back(Sizes(p, k, axis));
         offers.emplace_back(g->layoutPriority(), g->CalcSizes(axis, kids, sizes));
     }
     for (auto& c : go->components()) {
-        auto* e = dynamic_cast<ILayoutElement*>(c.get());
-        if (!e || dynamic_cast<LayoutGroup*>(c.get()) || !c->enabled()) continue;
+        if (!c || !c->enabled() || (c->kinds() & ComponentKind::LayoutGroup)) continue;
+        ILayoutElement* e = LayoutSource(c.get());
+        if (!e || dynamic_cast<LayoutGroup*>(e)) continue;
         LayoutSizes s = kUnsetSizes;
         if (e->GetLayoutSizes(axis, s)) offers.emplace_back(e->layoutPriority(), s);
     }
@@ -69,6 +88,7 @@ LayoutSizes Sizes(Pass& p, RectTransform* rt, int axis) {
     if (it != p.memo[axis].end()) return it->second;
     LayoutSizes s = Combine(rt, axis, p);
     p.memo[axis][rt] = s;
+    p.Read(rt);
     return s;
 }
 
@@ -80,6 +100,7 @@ void Visit(Pass& p, RectTransform* rt, int axis) {
     GameObject* go = rt->gameObject();
     if (!go->activeSelf()) return;
     if (auto* f = Enabled<ContentSizeFitter>(go)) {
+        p.Read(rt);
         auto mode = axis == 0 ? f->horizontalFit : f->verticalFit;
         if (mode != ContentSizeFitter::FitMode::Unconstrained) {
             LayoutSizes s = Sizes(p, rt, axis);
@@ -89,7 +110,8 @@ void Visit(Pass& p, RectTransform* rt, int axis) {
         }
     }
     if (auto* g = Enabled<LayoutGroup>(go)) {
-        auto kids = LayoutChildren(rt);
+        p.Read(rt);
+        auto kids = LayoutChildren(p, rt);
         std::vector<LayoutSizes> sizes;
         for (auto* k : kids) sizes.push_back(Sizes(p, k, axis));
         g->SetChildren(axis, rt, kids, sizes);
@@ -282,6 +304,112 @@ void LayoutRebuilder::Rebuild(RectTransform* root) {
     Pass p;
     Visit(p, root, 0);
     Visit(p, root, 1);
+}
+
+namespace {
+struct Hash {
+    uint64_t h = 1469598103934665603ull;
+    void Add(uint64_t v) { h = (h ^ v) * 1099511628211ull; }
+    void Add(float f) {
+        uint32_t b;
+        std::memcpy(&b, &f, sizeof b);
+        Add(static_cast<uint64_t>(b));
+    }
+    void Add(Vector2 v) {
+        Add(v.x);
+        Add(v.y);
+    }
+};
+
+// Everything of the rects a pass read that a pass reads: their placement and size, and
+// the settings and offered sizes of their layout components.
+uint64_t ReadSignature(const std::vector<RectTransform*>& reads) {
+    Hash h;
+    for (RectTransform* rt : reads) {
+        h.Add(rt->anchorMin());
+        h.Add(rt->anchorMax());
+        h.Add(rt->pivot());
+        h.Add(rt->sizeDelta());
+        h.Add(Vector2(rt->localPosition()));
+        h.Add(rt->sizeAsPlaced());
+        for (auto& c : rt->gameObject()->components()) {
+            if (!c || !c->enabled()) continue;
+            uint32_t k = c->kinds();
+            if (k & ComponentKind::LayoutGroup) {
+                h.Add(static_cast<const LayoutGroup*>(c.get())->SettingsSignature());
+                continue;
+            }
+            if (k & ComponentKind::ContentSizeFitter) {
+                auto* f = static_cast<const ContentSizeFitter*>(c.get());
+                h.Add(static_cast<uint64_t>(f->horizontalFit) * 8 + static_cast<uint64_t>(f->verticalFit));
+                continue;
+            }
+            if (k & ComponentKind::LayoutElement) h.Add(static_cast<uint64_t>(static_cast<const LayoutElement*>(c.get())->ignoreLayout));
+            ILayoutElement* e = LayoutSource(c.get());
+            if (!e || dynamic_cast<LayoutGroup*>(e)) continue;
+            for (int axis = 0; axis < 2; ++axis) {
+                LayoutSizes s = kUnsetSizes;
+                h.Add(static_cast<uint64_t>(e->GetLayoutSizes(axis, s)));
+                h.Add(s.min);
+                h.Add(s.preferred);
+                h.Add(s.flexible);
+            }
+            h.Add(static_cast<uint64_t>(static_cast<int64_t>(e->layoutPriority())));
+        }
+    }
+    return h.h;
+}
+} // namespace
+
+bool LayoutRebuilder::RebuildIfChanged(RectTransform* root, LayoutRecord& record) {
+    if (!root) return false;
+    if (!record.settling && record.uiVersion == UiHierarchyVersion() && record.root == root &&
+        record.signature == ReadSignature(record.reads))
+        return false;
+    uint64_t before = record.settling ? record.signature : 0;
+    record.reads.clear();
+    Pass p;
+    p.reads = &record.reads;
+    Visit(p, root, 0);
+    Visit(p, root, 1);
+    record.root = root;
+    record.uiVersion = UiHierarchyVersion();
+    record.signature = ReadSignature(record.reads);
+    // One more pass next time unless this one found everything where the last left it,
+    // so a layout that needs two passes to settle gets them.
+    record.settling = !record.settling || before != record.signature;
+    return true;
+}
+
+uint64_t LayoutGroup::SettingsSignature() const {
+    Hash h;
+    h.Add(padding.left);
+    h.Add(padding.right);
+    h.Add(padding.top);
+    h.Add(padding.bottom);
+    h.Add(static_cast<uint64_t>(childAlignment));
+    h.Add(static_cast<uint64_t>(static_cast<int64_t>(layoutPriority())));
+    return h.h;
+}
+
+uint64_t HorizontalOrVerticalLayoutGroup::SettingsSignature() const {
+    Hash h;
+    h.Add(LayoutGroup::SettingsSignature());
+    h.Add(spacing);
+    h.Add(static_cast<uint64_t>(childControlWidth | childControlHeight << 1 | childForceExpandWidth << 2 |
+                                childForceExpandHeight << 3 | reverseArrangement << 4 | vertical_ << 5));
+    return h.h;
+}
+
+uint64_t GridLayoutGroup::SettingsSignature() const {
+    Hash h;
+    h.Add(LayoutGroup::SettingsSignature());
+    h.Add(cellSize);
+    h.Add(spacing);
+    h.Add(static_cast<uint64_t>(startCorner) | static_cast<uint64_t>(startAxis) << 4 |
+          static_cast<uint64_t>(constraint) << 8);
+    h.Add(static_cast<uint64_t>(static_cast<int64_t>(constraintCount)));
+    return h.h;
 }
 
 LayoutSizes LayoutRebuilder::GetSizes(RectTransform* rt, int axis) {

@@ -22,6 +22,10 @@ struct RectOffset {
 
 class LayoutGroup : public Component, public ILayoutElement {
 public:
+    using KindOwner = LayoutGroup;
+    static constexpr uint32_t kOwnKind = ComponentKind::LayoutGroup;
+    static constexpr uint32_t kKinds = Component::kKinds | kOwnKind | ComponentKind::LayoutSource;
+
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
@@ -32,6 +36,8 @@ public:
                              const std::vector<LayoutSizes>& childSizes) const = 0;
 
     bool GetLayoutSizes(int, LayoutSizes&) const override { return false; }  // through CalcSizes
+    // A hash of the settings the pass reads; a subclass with settings of its own adds them.
+    virtual uint64_t SettingsSignature() const;
 
 protected:
     float AlignmentOnAxis(int axis) const;  // 0 start, 0.5 middle, 1 end
@@ -48,6 +54,7 @@ public:
                           const std::vector<LayoutSizes>& childSizes) const override;
     void SetChildren(int axis, RectTransform* self, const std::vector<RectTransform*>& children,
                      const std::vector<LayoutSizes>& childSizes) const override;
+    uint64_t SettingsSignature() const override;
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
@@ -83,6 +90,7 @@ public:
                           const std::vector<LayoutSizes>& childSizes) const override;
     void SetChildren(int axis, RectTransform* self, const std::vector<RectTransform*>& children,
                      const std::vector<LayoutSizes>& childSizes) const override;
+    uint64_t SettingsSignature() const override;
 
 private:
     // Columns and rows for `count` cells in a rect of `size`.
@@ -91,15 +99,32 @@ private:
 
 class ContentSizeFitter : public Component {
 public:
+    using KindOwner = ContentSizeFitter;
+    static constexpr uint32_t kOwnKind = ComponentKind::ContentSizeFitter;
+    static constexpr uint32_t kKinds = Component::kKinds | kOwnKind;
+
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
+};
+
+// What a tree's last layout pass read, to tell whether the next one has anything to do.
+struct LayoutRecord {
+    const RectTransform* root = nullptr;
+    uint64_t uiVersion = 0;
+    uint64_t signature = 0;
+    bool settling = false;
+    std::vector<RectTransform*> reads;
 };
 
 class LayoutRebuilder {
 public:
     // Runs the layout pass over the tree under `root` now.
     static void Rebuild(RectTransform* root);
+    // Runs it unless the UI hierarchy and every value the last pass read (placements,
+    // sizes, layout settings, offered sizes) are as that pass left them; true when it
+    // ran. Values set straight into public fields count too: they are read back here.
+    static bool RebuildIfChanged(RectTransform* root, LayoutRecord& record);
     // The sizes an element offers on an axis (0 horizontal, 1 vertical), as the pass sees them.
     static LayoutSizes GetSizes(RectTransform* rt, int axis);
 };

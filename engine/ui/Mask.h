@@ -9,6 +9,10 @@ namespace engine {
 
 class Mask : public Component {
 public:
+    using KindOwner = Mask;
+    static constexpr uint32_t kOwnKind = ComponentKind::Mask;
+    static constexpr uint32_t kKinds = Component::kKinds | kOwnKind;
+
     bool showMaskGraphic = true;
 };
 

@@ -24,7 +24,7 @@ RectTransform::RectTransform(const RectTransform& o)
       synced_(o.synced_) {}
 
 RectTransform* RectTransform::Of(const Transform* t) {
-    return const_cast<RectTransform*>(dynamic_cast<const RectTransform*>(t));
+    return t ? detail::As<RectTransform>(const_cast<Transform*>(t)) : nullptr;
 }
 
 RectTransform* RectTransform::parentRect() const { return Of(parent()); }

@@ -26,6 +26,10 @@ Rect RectIntersect(const Rect& a, const Rect& b);
 
 class RectTransform : public Transform {
 public:
+    using KindOwner = RectTransform;
+    static constexpr uint32_t kOwnKind = ComponentKind::RectTransform;
+    static constexpr uint32_t kKinds = Transform::kKinds | kOwnKind;
+
     enum class Axis { Horizontal, Vertical };
     enum class Edge { Left, Right, Top, Bottom };
 
@@ -68,6 +72,11 @@ public:
     std::array<Vector3, 4> GetWorldCorners() const;
     // Axis-aligned box of the world corners, projected on the x-y plane.
     Rect WorldRect() const;
+
+    // The size and local position as they stand, without first taking in a direct move
+    // of the transform (which size() and anchoredPosition() do, up the parents): for
+    // code that only needs to see whether anything changed.
+    Vector2 sizeAsPlaced() const { return size_; }
 
     RectTransform* parentRect() const;
     static RectTransform* Of(const Transform* t);

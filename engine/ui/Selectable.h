@@ -27,6 +27,10 @@ class Selectable : public Component,
                    public ISelectHandler,
                    public IDeselectHandler {
 public:
+    using KindOwner = Selectable;
+    static constexpr uint32_t kOwnKind = ComponentKind::Selectable;
+    static constexpr uint32_t kKinds = Component::kKinds | kOwnKind;
+
     enum class Transition { None, ColorTint };
     enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
 

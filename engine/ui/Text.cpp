@@ -284,6 +284,10 @@ void Text::PopulateMesh(UiMesh& mesh, float scale) {
     }
 }
 
+void Text::SetText(std::string text) {
+    if (text != text_) text_ = std::move(text);
+}
+
 bool Text::GetLayoutSizes(int axis, LayoutSizes& out) const {
     auto* self = const_cast<Text*>(this);
     out.min = 0;

@@ -21,7 +21,7 @@ enum class FontStyle { Normal, Bold };
 class Text : public Graphic {
 public:
     const std::string& text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    void SetText(std::string text);  // the same text again changes nothing
 
     FontPtr font;  // null: Font::Default()
     int fontSize = 14;

@@ -18,7 +18,7 @@ void Walk(Transform* t, UiWalkState state, bool isRoot,
     for (auto& c : go->components()) {
         Component* comp = c.get();
         if (!comp || !comp->enabled()) continue;
-        if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
+        if (auto* g = detail::As<CanvasGroup>(comp)) {
             if (g->ignoreParentGroups) {
                 state.alpha = g->alpha();
                 state.raycastBlocked = !g->blocksRaycasts;
@@ -26,11 +26,11 @@ void Walk(Transform* t, UiWalkState state, bool isRoot,
                 state.alpha *= g->alpha();
                 state.raycastBlocked = state.raycastBlocked || !g->blocksRaycasts;
             }
-        } else if (auto* m = dynamic_cast<Mask*>(comp)) {
+        } else if (auto* m = detail::As<Mask>(comp)) {
             mask = m;
-        } else if (auto* gr = dynamic_cast<Graphic*>(comp); gr && !graphic) {
+        } else if (auto* gr = detail::As<Graphic>(comp); gr && !graphic) {
             graphic = gr;
-        } else if (auto* cv = dynamic_cast<Canvas*>(comp); cv && !isRoot && cv->overrideSorting) {
+        } else if (auto* cv = detail::As<Canvas>(comp); cv && !isRoot && cv->overrideSorting) {
             return;  // drawn as a canvas of its own
         }
     }

@@ -10,6 +10,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 
+#include <cstdio>
+
 #include <mutex>
 #include <random>
 
@@ -23,8 +25,11 @@ long long Hundredths(float elapsed) {
 } // namespace
 
 std::string Helpers::FormatSeconds(float elapsed) {
+    // The race clock asks for this every frame: printed straight into a short string.
     long long t = Hundredths(elapsed);
-    return engine::Format("{0:00}:{1:00}.{2:00}", t / 6000, t % 6000 / 100, t % 100);
+    char buf[32];
+    int n = std::snprintf(buf, sizeof buf, "%02lld:%02lld.%02lld", t / 6000, t % 6000 / 100, t % 100);
+    return std::string(buf, n > 0 ? static_cast<size_t>(n) : 0);
 }
 
 std::string Helpers::FormatSecondsUI(float elapsed) {

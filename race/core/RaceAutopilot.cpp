@@ -83,7 +83,8 @@ void RaceAutopilot::Update() {
 }
 
 void RaceAutopilot::Drive(GameRaceController* race) {
-    auto* input = engine::FindObjectOfType<KRT::InputManager>();
+    if (!input_ || !input_->isActiveAndEnabled()) input_ = engine::FindObjectOfType<KRT::InputManager>();
+    KRT::InputManager* input = input_.get();
     KRT::VehicleController* car = race->PlayerVehicle();
     if (!input || !car) return;
     if (!race->_isRacing) {

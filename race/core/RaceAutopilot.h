@@ -54,6 +54,7 @@ private:
     void Finish(const RaceOutcome& outcome);
 
     engine::Ref<GameRaceController> race_;
+    engine::Ref<KRT::InputManager> input_;  // found once per race: a scene-wide search
     engine::EventToken token_ = 0;
     int targetLane_ = -1;
     bool over_ = false;
