@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <tuple>
 #include <vector>
 
@@ -39,10 +40,12 @@ const Color kAccent(1.0f, 0.62f, 0.12f, 1);
 const Color kCard(0.07f, 0.08f, 0.12f, 0.88f);
 const Color kMuted(0.75f, 0.78f, 0.85f, 1);
 
-// A night-sky gradient with a road's speed lines running to the horizon; `top` and
-// `bottom` tint it so that each loading background reads differently.
-SpritePtr MakeBackground(const std::string& name, Color top, Color bottom, Color lines) {
-    constexpr int w = 480, h = 270;
+constexpr int kBackgroundW = 480, kBackgroundH = 270;
+
+// The pixels of a loading background: a night-sky gradient with a road's speed lines
+// running to the horizon.
+std::vector<uint8_t> PaintBackground(Color top, Color bottom, Color lines) {
+    constexpr int w = kBackgroundW, h = kBackgroundH;
     std::vector<uint8_t> px(static_cast<size_t>(w * h * 4));
     for (int y = 0; y < h; ++y) {
         float t = static_cast<float>(y) / (h - 1);  // 0 at the top row
@@ -63,7 +66,20 @@ SpritePtr MakeBackground(const std::string& name, Color top, Color bottom, Color
             p[3] = 255;
         }
     }
-    TexturePtr tex = Texture::FromPixels(w, h, px);
+    return px;
+}
+
+// A loading background; `top` and `bottom` tint it so that each reads differently. Each
+// is painted once a process (pixel by pixel it is a noticeable part of the boot) and its
+// pixels kept for the next main scene.
+SpritePtr MakeBackground(const std::string& name, Color top, Color bottom, Color lines) {
+    static std::map<std::tuple<std::string, float, float, float, float, float, float, float, float, float>,
+                    std::vector<uint8_t>>
+        painted;
+    auto key = std::tuple{name, top.r, top.g, top.b, bottom.r, bottom.g, bottom.b, lines.r, lines.g, lines.b};
+    auto it = painted.find(key);
+    if (it == painted.end()) it = painted.emplace(key, PaintBackground(top, bottom, lines)).first;
+    TexturePtr tex = Texture::FromPixels(kBackgroundW, kBackgroundH, it->second);
     if (!tex) return nullptr;
     SpritePtr s = Sprite::Create(tex);
     s->name = name;

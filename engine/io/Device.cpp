@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -220,6 +221,25 @@ int Device::graphicsMemorySize() {
 void Device::SetGraphicsMemorySize(int megabytes) {
     if (megabytes < 0) return;
     g_graphicsMemory.store(megabytes);
+}
+
+namespace {
+std::string& GraphicsDeviceName() {
+    static std::string name;
+    return name;
+}
+} // namespace
+
+const std::string& Device::graphicsDeviceName() { return GraphicsDeviceName(); }
+void Device::SetGraphicsDeviceName(std::string name) { GraphicsDeviceName() = std::move(name); }
+bool Device::softwareRenderer() { return IsSoftwareRendererName(GraphicsDeviceName()); }
+
+bool Device::IsSoftwareRendererName(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast"})
+        if (lower.find(soft) != std::string::npos) return true;
+    return false;
 }
 
 int Device::screenWidth() { return g_screenW.load(); }

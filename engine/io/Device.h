@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -55,6 +56,13 @@ public:
     // 2048, as integrated and software renderers take theirs from system memory.
     static int graphicsMemorySize();
     static void SetGraphicsMemorySize(int megabytes);
+    // The name the GL driver gives its renderer ("" headless), set by the window, and
+    // whether it names a software rasteriser (llvmpipe, softpipe, swrast), where every
+    // pixel is shaded on the CPU.
+    static const std::string& graphicsDeviceName();
+    static void SetGraphicsDeviceName(std::string name);
+    static bool softwareRenderer();
+    static bool IsSoftwareRendererName(std::string_view name);
 
     // Set by the window; 1920x1080 headless. Non-positive sizes are refused.
     static int screenWidth();

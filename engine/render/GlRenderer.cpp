@@ -111,11 +111,11 @@ bool GlRenderer::Init() {
 // ---- target ------------------------------------------------------------------------------
 
 void GlRenderer::DestroyTarget() {
-    GLuint fbos[] = {msFbo_, fbo_};
-    GLuint rbs[] = {msColor_, msDepth_, color_, depth_};
-    gl_.DeleteFramebuffers(2, fbos);
-    gl_.DeleteRenderbuffers(4, rbs);
-    msFbo_ = msColor_ = msDepth_ = fbo_ = color_ = depth_ = 0;
+    GLuint fbos[] = {msFbo_, fbo_, fullFbo_};
+    GLuint rbs[] = {msColor_, msDepth_, color_, depth_, fullColor_};
+    gl_.DeleteFramebuffers(3, fbos);
+    gl_.DeleteRenderbuffers(5, rbs);
+    msFbo_ = msColor_ = msDepth_ = fbo_ = color_ = depth_ = fullFbo_ = fullColor_ = 0;
     targetW_ = targetH_ = 0;
 }
 
@@ -126,9 +126,10 @@ void GlRenderer::EnsureTarget(int windowW, int windowH) {
     int w = std::max(1, static_cast<int>(std::lround(windowW * scale)));
     int h = std::max(1, static_cast<int>(std::lround(windowH * scale)));
     int want = QualitySettings::antiAliasing();
+    bool sameWindow = windowW == windowW_ && windowH == windowH_;
     windowW_ = windowW;
     windowH_ = windowH;
-    if (w == targetW_ && h == targetH_ && want == requestedSamples_ && fbo_) return;
+    if (w == targetW_ && h == targetH_ && want == requestedSamples_ && fbo_ && (sameWindow || !fullFbo_)) return;
 
     DestroyTarget();
     GLint maxSamples = 0;
@@ -151,6 +152,20 @@ void GlRenderer::EnsureTarget(int windowW, int windowH) {
         return gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     };
     if (!build(fbo_, color_, depth_, 0)) Log::Error("[GlRenderer] the frame target is incomplete");
+    if (w != windowW || h != windowH) {
+        gl_.GenFramebuffers(1, &fullFbo_);
+        gl_.GenRenderbuffers(1, &fullColor_);
+        gl_.BindRenderbuffer(GL_RENDERBUFFER, fullColor_);
+        gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, windowW, windowH);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, fullFbo_);
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fullColor_);
+        if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("[GlRenderer] no window-sized target; the overlay is drawn at the scaled size");
+            gl_.DeleteFramebuffers(1, &fullFbo_);
+            gl_.DeleteRenderbuffers(1, &fullColor_);
+            fullFbo_ = fullColor_ = 0;
+        }
+    }
     samples_ = 0;
     if (samples > 0) {
         if (build(msFbo_, msColor_, msDepth_, samples)) {
@@ -175,8 +190,13 @@ void GlRenderer::EnsureTarget(int windowW, int windowH) {
 }
 
 void GlRenderer::BindTarget() {
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, DrawTarget());
-    gl_.Viewport(0, 0, targetW_, targetH_);
+    if (FullSizeOverlay()) {
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, fullFbo_);
+        gl_.Viewport(0, 0, windowW_, windowH_);
+    } else {
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, DrawTarget());
+        gl_.Viewport(0, 0, targetW_, targetH_);
+    }
     gl_.Disable(GL_SCISSOR_TEST);
 }
 
@@ -192,12 +212,30 @@ void GlRenderer::BeginFrame(int windowW, int windowH) {
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlRenderer::EndFrame() {
+void GlRenderer::ResolveScene() {
+    gl_.Disable(GL_SCISSOR_TEST);
     if (msFbo_) {
         gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
         gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
         gl_.BlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, targetW_, targetH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
+    if (fullFbo_) {
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, fullFbo_);
+        gl_.BlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, windowW_, windowH_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+}
+
+void GlRenderer::BeginOverlay() {
+    if (overlayPass_) return;
+    ResolveScene();
+    overlayPass_ = true;
+    BindTarget();
+}
+
+void GlRenderer::EndFrame() {
+    if (!overlayPass_) ResolveScene();
+    overlayPass_ = false;
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     cache_.EndFrame();
     ++framesDrawn_;
@@ -205,17 +243,18 @@ void GlRenderer::EndFrame() {
 
 void GlRenderer::PresentToWindow(int windowW, int windowH) {
     if (!fbo_) return;
-    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    const int w = fullFbo_ ? windowW_ : targetW_, h = fullFbo_ ? windowH_ : targetH_;
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, FrameFbo());
     gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl_.Disable(GL_SCISSOR_TEST);
-    bool same = targetW_ == windowW && targetH_ == windowH;
-    gl_.BlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT,
-                        same ? GL_NEAREST : GL_LINEAR);
+    bool same = w == windowW && h == windowH;
+    gl_.BlitFramebuffer(0, 0, w, h, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 std::optional<PixelImage> GlRenderer::ReadFrame() {
     if (!fbo_ || framesDrawn_ == 0) return std::nullopt;
+    if (fullFbo_) return ReadPixels(fullFbo_, windowW_, windowH_);
     return ReadPixels(fbo_, targetW_, targetH_);
 }
 
@@ -308,7 +347,6 @@ void GlRenderer::BeginCamera(const DrawList& list, std::span<Light* const> light
         break;
     }
     gl_.Disable(GL_SCISSOR_TEST);
-    if (sky) DrawSky(list, lights);
 
     // This camera's instances and camera-facing triangles, uploaded once.
     auto upload = [&](GLuint vbo, const void* data, size_t bytes, size_t& capacity) {
@@ -329,6 +367,8 @@ void GlRenderer::BeginCamera(const DrawList& list, std::span<Light* const> light
     gl_.FrontFace(GL_CW);  // clockwise faces the viewer in our left-handed space
     gl_.CullFace(GL_BACK);
     DrawItems(list.opaque, false);
+    // After the opaque scene, behind it: only the pixels it left uncovered are shaded.
+    if (sky) DrawSky(list, lights);
 }
 
 void GlRenderer::EndCamera(const DrawList& list) {
@@ -439,7 +479,9 @@ void GlRenderer::DrawSky(const DrawList& list, std::span<Light* const> lights) {
     sky_.SetVector("uSunColor", sun ? Rgb(sun->color, std::min(sun->intensity, 1.5f)) : Vector3(0.0f));
     sky_.SetInt("uHaze", RenderSettings::fog ? 1 : 0);
     sky_.SetVector("uHazeColor", Rgb(RenderSettings::fogColor));
-    gl_.Disable(GL_DEPTH_TEST);
+    // At the far plane: it passes only where the depth is still the cleared one.
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.DepthFunc(GL_LEQUAL);
     gl_.DepthMask(GL_FALSE);
     gl_.Disable(GL_CULL_FACE);
     gl_.Disable(GL_BLEND);
@@ -447,6 +489,7 @@ void GlRenderer::DrawSky(const DrawList& list, std::span<Light* const> lights) {
     gl_.DrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
     gl_.DepthMask(GL_TRUE);
+    lastMaterial_ = nullptr;  // the next draw binds its program again
 }
 
 void GlRenderer::SetBlend(const Material& m, bool transparent) {

@@ -36,10 +36,13 @@ public:
     QuadBatch& quads() { return *quads_; }
 
     // Frame protocol: BeginFrame, per camera BeginCamera / (camera drawers) / EndCamera,
-    // (overlay drawers), EndFrame, PresentToWindow.
+    // BeginOverlay, (overlay drawers), EndFrame, PresentToWindow. With a resolution scale
+    // the cameras draw into a target of the scaled size, and BeginOverlay stretches that
+    // picture over a target of the window's size, so the overlay is drawn sharp.
     void BeginFrame(int windowWidth, int windowHeight);
     void BeginCamera(const DrawList& list, std::span<Light* const> lights);
     void EndCamera(const DrawList& list);
+    void BeginOverlay();
     void EndFrame();
     // Copies the last resolved frame to the window's framebuffer (the caller swaps).
     void PresentToWindow(int windowWidth, int windowHeight);
@@ -48,10 +51,11 @@ public:
     // After outside code drew: forget the cached program and material state.
     void InvalidateState() { lastMaterial_ = nullptr; }
 
-    int targetWidth() const { return targetW_; }
-    int targetHeight() const { return targetH_; }
+    // The target being drawn: after BeginOverlay, the window-sized one when there is one.
+    int targetWidth() const { return FullSizeOverlay() ? windowW_ : targetW_; }
+    int targetHeight() const { return FullSizeOverlay() ? windowH_ : targetH_; }
     // Target pixels per window pixel.
-    float pixelScale() const { return pixelScale_; }
+    float pixelScale() const { return FullSizeOverlay() ? 1.0f : pixelScale_; }
     int sampleCount() const { return samples_; }
     int drawCallsThisFrame() const { return drawCalls_; }
     bool hasFrame() const { return framesDrawn_ > 0; }
@@ -69,6 +73,10 @@ private:
     void EnsureTarget(int windowW, int windowH);
     PixelImage ReadPixels(GLuint fbo, int width, int height);  // first row at the top
     GLuint DrawTarget() const { return offscreen_ ? offscreen_ : (msFbo_ ? msFbo_ : fbo_); }
+    bool FullSizeOverlay() const { return overlayPass_ && fullFbo_ && !offscreen_; }
+    // The finished frame: the window-sized target when the 3D picture is scaled.
+    GLuint FrameFbo() const { return fullFbo_ ? fullFbo_ : fbo_; }
+    void ResolveScene();  // multisampled and scaled pictures into the frame's target
     void DestroyTarget();
     void SetCameraUniforms(const DrawList& list, std::span<Light* const> lights);
     void DrawSky(const DrawList& list, std::span<Light* const> lights);
@@ -86,6 +94,8 @@ private:
 
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    GLuint fullFbo_ = 0, fullColor_ = 0;  // window-sized, when the 3D picture is scaled
+    bool overlayPass_ = false;            // between BeginOverlay and EndFrame
     GLuint offscreen_ = 0;  // set while RenderOffscreen draws
     int targetW_ = 0, targetH_ = 0, windowW_ = 0, windowH_ = 0, samples_ = 0, requestedSamples_ = -1;
     float pixelScale_ = 1.0f;

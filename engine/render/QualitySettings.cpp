@@ -34,6 +34,12 @@ std::vector<QualityPreset> QualitySettings::DefaultPresets() {
     };
 }
 
+std::vector<QualityPreset> QualitySettings::SoftwarePresets() {
+    std::vector<QualityPreset> presets = DefaultPresets();
+    presets[0].resolutionScale = 0.5f;
+    return presets;
+}
+
 void QualitySettings::SetPresetTable(std::vector<QualityPreset> presets) {
     if (presets.empty()) {
         Log::Warning("[QualitySettings] an empty preset table is refused");

@@ -24,6 +24,9 @@ class QualitySettings {
 public:
     // Low, Normal, High, Ultra; multisampling on for the upper two.
     static std::vector<QualityPreset> DefaultPresets();
+    // For a software rasteriser, where every pixel costs CPU time: Low draws the 3D image
+    // at half the window's size (the UI stays at full size), the rest as DefaultPresets.
+    static std::vector<QualityPreset> SoftwarePresets();
     static void SetPresetTable(std::vector<QualityPreset> presets);  // an empty table is refused
     static const std::vector<QualityPreset>& presets();
     static std::vector<std::string> names();

@@ -184,6 +184,7 @@ void RenderSystem::RenderFrame() {
         stats_.culledRenderers += list_.culledRenderers;
         stats_.instances += list_.instances.size();
     }
+    gl_->BeginOverlay();
     for (const Drawer& d : drawers)
         if (d.overlay) {
             gl_->BindTarget();

@@ -93,6 +93,7 @@ bool Window::Open(const WindowSettings& s) {
     const char* renderer = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(gl_.GetString(GL_VERSION));
     renderer_ = renderer ? renderer : "";
+    Device::SetGraphicsDeviceName(renderer_);
     Log::Info("[Window] " + std::to_string(s.width) + "x" + std::to_string(s.height) + ", OpenGL " +
               (version ? version : "?") + " on " + renderer_);
     if (int mb = GraphicsMemory::Query(gl_, [](const char* name) { return SDL_GL_GetProcAddress(name); }); mb > 0)

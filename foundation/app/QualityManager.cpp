@@ -55,6 +55,9 @@ void QualityManager::OnDestroy() {
 }
 
 void QualityManager::Start() {
+    // A software rasteriser shades every pixel on the CPU: its Low level draws the 3D
+    // image smaller, and the automatic choice takes that level.
+    if (Device::softwareRenderer()) QualitySettings::SetPresetTable(QualitySettings::SoftwarePresets());
     Log::Info("ResolutionScalingFixedDPIFactor Default: " + SettingsLine());
     int saved = PlayerPrefs::GetInt(kPrefKey, -1);
     if (saved < 0) SetQuality(AutoCheckQuality());
@@ -73,6 +76,7 @@ Quality QualityManager::ChooseFor(bool android, int m, int g) {
 }
 
 Quality QualityManager::AutoCheckQuality() {
+    if (Device::softwareRenderer()) return Quality::Low;
     // A desktop build: the Android row of the table never applies here.
     return ChooseFor(false, Device::systemMemorySize(), Device::graphicsMemorySize());
 }
