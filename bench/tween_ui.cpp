@@ -66,10 +66,14 @@ RectTransform* MakeRect(Transform* parent, Vector2 pos, Vector2 size) {
 
 // A garage-like screen: panels with labels, a row of buttons, and a list of 40 cells
 // (image, icon, two labels each) in a vertical layout with a size fitter: 300 widgets.
-// Every frame one panel moves, a counter label changes and a bar fills, as a live
-// screen's tweens would do.
-void BM_Screen300LayoutAndBatch(benchmark::State& state) {
-    Engine engine;
+struct Screen300 {
+    std::vector<RectTransform*> panels;
+    Text* counter = nullptr;
+    Image* bar = nullptr;
+    int widgets = 0;
+};
+
+Screen300 BuildScreen300() {
     Canvas::SetScreenSizeOverride({1920, 1080});
     GameObject* root = GameObject::CreateWith<RectTransform>("Canvas");
     root->AddComponent<Canvas>();
@@ -124,7 +128,14 @@ void BM_Screen300LayoutAndBatch(benchmark::State& state) {
         MakeRect(c, {-900.0f + (widgets % 40) * 45, -300}, {40, 40})->gameObject()->AddComponent<Image>();
         ++widgets;
     }
+    return {panels, counter, bar, widgets};
+}
 
+// Every frame one panel moves, a counter label changes and a bar fills, as a live
+// screen's tweens would do.
+void BM_Screen300LayoutAndBatch(benchmark::State& state) {
+    Engine engine;
+    auto [panels, counter, bar, widgets] = BuildScreen300();
     UiBatcher batcher;
     UiDrawList out;
     Canvas::ForceUpdateCanvases();
@@ -145,5 +156,25 @@ void BM_Screen300LayoutAndBatch(benchmark::State& state) {
     Canvas::SetScreenSizeOverride({0, 0});
 }
 BENCHMARK(BM_Screen300LayoutAndBatch)->Unit(benchmark::kMicrosecond);
+
+// The same screen standing still, as most screens do most frames: the layout and the
+// batch see that nothing changed. Should cost a small fraction of the changing one.
+void BM_Screen300Unchanged(benchmark::State& state) {
+    Engine engine;
+    Screen300 screen = BuildScreen300();
+    UiBatcher batcher;
+    UiDrawList out;
+    Canvas::ForceUpdateCanvases();
+    batcher.Build(out);
+    for (auto _ : state) {
+        Canvas::ForceUpdateCanvases();
+        batcher.Build(out);
+        benchmark::DoNotOptimize(out.vertices.data());
+    }
+    state.counters["widgets"] = screen.widgets;
+    state.counters["quads"] = static_cast<double>(out.vertices.size() / 4);
+    Canvas::SetScreenSizeOverride({0, 0});
+}
+BENCHMARK(BM_Screen300Unchanged)->Unit(benchmark::kMicrosecond);
 
 } // namespace

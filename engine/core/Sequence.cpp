@@ -288,12 +288,17 @@ void SequenceScheduler::ResumeFixedStep() {
 
 void SequenceScheduler::ResumeAfterUpdate(double scaledTime, double realTime, int frame) {
     g_active = this;
-    ResumeList(afterUpdate_, [&](detail::SeqState& s) {
-        if (frame <= s.waitFrame) return false;
+    // One reference captured: the test fits in std::function without a heap block.
+    const struct {
+        double scaled, real;
+        int frame;
+    } now{scaledTime, realTime, frame};
+    ResumeList(afterUpdate_, [&now](detail::SeqState& s) {
+        if (now.frame <= s.waitFrame) return false;
         switch (s.wait) {
         case detail::WaitKind::NextFrame: return true;
-        case detail::WaitKind::ScaledTime: return scaledTime >= s.until;
-        case detail::WaitKind::RealTime: return realTime >= s.until;
+        case detail::WaitKind::ScaledTime: return now.scaled >= s.until;
+        case detail::WaitKind::RealTime: return now.real >= s.until;
         case detail::WaitKind::Predicate: return !s.predicate || s.predicate();
         default: return false;
         }

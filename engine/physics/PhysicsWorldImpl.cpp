@@ -10,6 +10,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <span>
 
 namespace engine::detail {
 namespace {
@@ -871,7 +872,10 @@ void PhysicsWorldImpl::ShareLoads(const std::vector<Vector2>& spots, float mass,
     loads.assign(n, 0.0f);
     if (n == 0) return;
     auto row = [&](int k, size_t i) { return k == 0 ? 1.0f : (k == 1 ? spots[i].x : spots[i].y); };
-    for (const auto& rows : std::vector<std::vector<int>>{{0, 1, 2}, {0, 2}, {0, 1}}) {
+    // Asked every step for every car: the row sets are constants, not built each time.
+    static constexpr int kAllRows[] = {0, 1, 2}, kNoX[] = {0, 2}, kNoZ[] = {0, 1};
+    static constexpr std::span<const int> kRowSets[] = {kAllRows, kNoX, kNoZ};
+    for (std::span<const int> rows : kRowSets) {
         size_t m = rows.size();
         double g[3][4] = {};
         double scale = 0.0;

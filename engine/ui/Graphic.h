@@ -36,6 +36,9 @@ public:
     virtual void PopulateMesh(UiMesh& mesh, float scale);
     // Does a point in rect space hit this graphic?
     virtual bool RaycastLocal(Vector2 local) const;
+    // A hash of everything PopulateMesh and mainTexture read besides the colours, or 0
+    // when the graphic cannot tell (then it is always rebuilt).
+    virtual uint64_t MeshSignature(float /*scale*/) const { return 0; }
 
     bool GetLayoutSizes(int, LayoutSizes&) const override { return false; }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -178,6 +179,32 @@ void Image::PopulateMesh(UiMesh& mesh, float) {
         return;
     }
     mesh.AddRect({r.x, r.y}, {RectXMax(r), RectYMax(r)}, uv0, uv1, c);
+}
+
+uint64_t Image::MeshSignature(float) const {
+    RectTransform* rt = rectTransform();
+    if (!rt) return 0;
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    auto mixf = [&mix](float f) {
+        uint32_t b;
+        std::memcpy(&b, &f, 4);
+        mix(b);
+    };
+    const Sprite* s = sprite.get();
+    mix(reinterpret_cast<uintptr_t>(s));
+    if (s) {
+        mix(reinterpret_cast<uintptr_t>(s->texture.get()));
+        for (float f : {s->rect.x, s->rect.y, s->rect.width, s->rect.height, s->border.x, s->border.y, s->border.z,
+                        s->border.w, s->pivot.x, s->pivot.y})
+            mixf(f);
+    }
+    Vector2 size = rt->sizeAsPlaced(), pivot = rt->pivot();
+    for (float f : {size.x, size.y, pivot.x, pivot.y, fillAmount_}) mixf(f);
+    mix(static_cast<uint64_t>(type) | static_cast<uint64_t>(fillMethod) << 4 | static_cast<uint64_t>(fillOrigin) << 8 |
+        static_cast<uint64_t>(fillClockwise) << 16 | static_cast<uint64_t>(preserveAspect) << 17 |
+        static_cast<uint64_t>(fillCenter) << 18);
+    return h | 1;  // never 0
 }
 
 bool Image::GetLayoutSizes(int axis, LayoutSizes& out) const {

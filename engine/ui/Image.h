@@ -41,6 +41,7 @@ public:
     TexturePtr mainTexture() const override;
     void PopulateMesh(UiMesh& mesh, float scale) override;
     bool GetLayoutSizes(int axis, LayoutSizes& out) const override;
+    uint64_t MeshSignature(float scale) const override;
 
 private:
     float fillAmount_ = 1.0f;

@@ -26,7 +26,8 @@ ILayoutElement* LayoutSource(Component* c) {
     if (k & ComponentKind::Graphic) return static_cast<Graphic*>(c);
     if (k & ComponentKind::LayoutElement) return static_cast<LayoutElement*>(c);
     if (k & ComponentKind::LayoutGroup) return static_cast<LayoutGroup*>(c);
-    if (k & ComponentKind::kUnknown) return dynamic_cast<ILayoutElement*>(c);
+    // An untagged component: a layout group offers its sizes through CalcSizes instead.
+    if ((k & ComponentKind::kUnknown) && !dynamic_cast<LayoutGroup*>(c)) return dynamic_cast<ILayoutElement*>(c);
     return nullptr;
 }
 
@@ -65,7 +66,7 @@ LayoutSizes Combine(RectTransform* rt, int axis, Pass& p) {
     for (auto& c : go->components()) {
         if (!c || !c->enabled() || (c->kinds() & ComponentKind::LayoutGroup)) continue;
         ILayoutElement* e = LayoutSource(c.get());
-        if (!e || dynamic_cast<LayoutGroup*>(e)) continue;
+        if (!e) continue;
         LayoutSizes s = kUnsetSizes;
         if (e->GetLayoutSizes(axis, s)) offers.emplace_back(e->layoutPriority(), s);
     }
@@ -346,7 +347,7 @@ uint64_t ReadSignature(const std::vector<RectTransform*>& reads) {
             }
             if (k & ComponentKind::LayoutElement) h.Add(static_cast<uint64_t>(static_cast<const LayoutElement*>(c.get())->ignoreLayout));
             ILayoutElement* e = LayoutSource(c.get());
-            if (!e || dynamic_cast<LayoutGroup*>(e)) continue;
+            if (!e) continue;
             for (int axis = 0; axis < 2; ++axis) {
                 LayoutSizes s = kUnsetSizes;
                 h.Add(static_cast<uint64_t>(e->GetLayoutSizes(axis, s)));
@@ -372,6 +373,9 @@ bool LayoutRebuilder::RebuildIfChanged(RectTransform* root, LayoutRecord& record
     p.reads = &record.reads;
     Visit(p, root, 0);
     Visit(p, root, 1);
+    // Each rect is read on both axes and by its group and itself: checked once.
+    std::sort(record.reads.begin(), record.reads.end());
+    record.reads.erase(std::unique(record.reads.begin(), record.reads.end()), record.reads.end());
     record.root = root;
     record.uiVersion = UiHierarchyVersion();
     record.signature = ReadSignature(record.reads);

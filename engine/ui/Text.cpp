@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 
 namespace engine {
@@ -141,11 +143,43 @@ Text::Key Text::MakeKey(float scale) const {
     return k;
 }
 
+bool Text::SameKey(float scale) const {
+    const Key& k = key_;
+    return k.text == text_ && k.font == UsedFont().get() && k.generation == Font::generation() &&
+           k.fontSize == fontSize && k.style == fontStyle && k.lineSpacing == lineSpacing &&
+           k.rich == supportRichText && k.alignment == alignment && k.hwrap == horizontalOverflow &&
+           k.vwrap == verticalOverflow && k.bestFit == resizeTextForBestFit && k.minSize == resizeTextMinSize &&
+           k.maxSize == resizeTextMaxSize && k.size == (rectTransform() ? rectTransform()->size() : Vector2(0.0f)) &&
+           k.scale == scale;
+}
+
+uint64_t Text::MeshSignature(float scale) const {
+    if (!(scale > 0) || !std::isfinite(scale)) scale = 1.0f;
+    // Laid out for exactly these settings: the key stands for the letters.
+    if (!laidOut_ || !SameKey(scale)) return 0;
+    uint64_t h = std::hash<std::string>{}(text_);
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    mix(reinterpret_cast<uintptr_t>(key_.font));
+    mix(key_.generation);
+    mix(static_cast<uint64_t>(key_.fontSize) << 8 | static_cast<uint64_t>(key_.style));
+    uint32_t bits[5];
+    std::memcpy(&bits[0], &key_.lineSpacing, 4);
+    std::memcpy(&bits[1], &key_.size.x, 4);
+    std::memcpy(&bits[2], &key_.size.y, 4);
+    std::memcpy(&bits[3], &key_.scale, 4);
+    bits[4] = static_cast<uint32_t>(key_.rich) | static_cast<uint32_t>(key_.alignment) << 1 |
+              static_cast<uint32_t>(key_.hwrap) << 5 | static_cast<uint32_t>(key_.vwrap) << 6 |
+              static_cast<uint32_t>(key_.bestFit) << 7;
+    for (uint32_t b : bits) mix(b);
+    mix(static_cast<uint64_t>(key_.minSize) << 32 | static_cast<uint32_t>(key_.maxSize));
+    return h | 1;  // never 0
+}
+
 void Text::Layout(float scale) {
     if (!(scale > 0) || !std::isfinite(scale)) scale = 1.0f;
     lastScale_ = scale;
+    if (laidOut_ && SameKey(scale)) return;
     Key k = MakeKey(scale);
-    if (laidOut_ && k == key_) return;
     FontPtr f = UsedFont();
     letters_.clear();
     lines_ = 0;

@@ -63,6 +63,7 @@ public:
     TexturePtr mainTexture() const override;
     void PopulateMesh(UiMesh& mesh, float scale) override;
     bool GetLayoutSizes(int axis, LayoutSizes& out) const override;
+    uint64_t MeshSignature(float scale) const override;
 
 private:
     struct Key {
@@ -84,6 +85,7 @@ private:
     };
     FontPtr UsedFont() const;
     Key MakeKey(float scale) const;
+    bool SameKey(float scale) const;  // MakeKey(scale) == key_, without copying the text
     void Layout(float scale);
 
     std::string text_;

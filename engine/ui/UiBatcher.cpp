@@ -5,6 +5,7 @@
 #include "engine/ui/UiWalker.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -24,7 +25,61 @@ bool SameClip(const UiDrawCommand& c, bool clipped, const Rect& r) {
 
 } // namespace
 
+uint64_t UiBatcher::Signature() {
+    uint64_t h = 1469598103934665603ull;
+    bool known = true;
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    auto mixf = [&mix](float f) {
+        uint32_t b;
+        std::memcpy(&b, &f, 4);
+        mix(b);
+    };
+    auto mixColor = [&mixf](const Color& c) {
+        mixf(c.r);
+        mixf(c.g);
+        mixf(c.b);
+        mixf(c.a);
+    };
+    for (Canvas* canvas : Canvas::RootCanvases()) {
+        mix(reinterpret_cast<uintptr_t>(canvas));
+        mix(static_cast<uint64_t>(canvas->renderMode));
+        float scale = canvas->scaleFactor();
+        mixf(scale);
+        WalkCanvas(canvas, [&](Graphic& g, const UiWalkState& st) {
+            if (!known) return;
+            uint64_t mesh = g.MeshSignature(scale);
+            if (mesh == 0) {
+                known = false;
+                return;
+            }
+            mix(reinterpret_cast<uintptr_t>(&g));
+            mix(mesh);
+            mixColor(g.color);
+            mixColor(g.tint());
+            mixf(st.alpha);
+            mix(static_cast<uint64_t>(st.clipped) | static_cast<uint64_t>(st.maskGraphicHidden) << 1);
+            if (st.clipped) {
+                mixf(st.clip.x);
+                mixf(st.clip.y);
+                mixf(st.clip.width);
+                mixf(st.clip.height);
+            }
+            // Moves anywhere up the parents stamp the transform anew.
+            mix(g.transform()->changeStamp());
+        });
+        if (!known) return 0;
+    }
+    return h | 1;
+}
+
 void UiBatcher::Build(UiDrawList& out) {
+    // An unchanged screen costs one walk over its graphics instead of a rebuild.
+    uint64_t signature = Signature();
+    if (signature != 0 && signature == lastSignature_ && &out == lastOut_ && out.commands.size() == lastCommands_ &&
+        out.vertices.size() == lastVertices_)
+        return;
+    lastSignature_ = signature;
+    lastOut_ = &out;
     out.Clear();
     for (Canvas* canvas : Canvas::RootCanvases()) {
         bool world = canvas->renderMode == Canvas::RenderMode::WorldSpace;
@@ -80,6 +135,10 @@ void UiBatcher::Build(UiDrawList& out) {
             out.commands.push_back(std::move(cmd));
         });
     }
+    lastCommands_ = out.commands.size();
+    lastVertices_ = out.vertices.size();
+    // A text laid out by this build could not tell its signature before it.
+    if (signature == 0) lastSignature_ = Signature();
 }
 
 } // namespace engine

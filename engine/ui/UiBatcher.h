@@ -10,11 +10,18 @@ namespace engine {
 
 class UiBatcher {
 public:
-    // Lays out nothing: call Canvas::ForceUpdateCanvases first.
+    // Lays out nothing: call Canvas::ForceUpdateCanvases first. When nothing drawn has
+    // changed since this batcher last filled `out`, `out` is left as it is.
     void Build(UiDrawList& out);
 
 private:
+    // A hash of everything the batch would be made of; 0 when a graphic cannot tell.
+    uint64_t Signature();
+
     UiMesh scratch_;
+    const UiDrawList* lastOut_ = nullptr;
+    uint64_t lastSignature_ = 0;
+    size_t lastCommands_ = 0, lastVertices_ = 0;
 };
 
 } // namespace engine

@@ -195,10 +195,15 @@ TEST_F(GlScreenshotTest, TheFrameFollowsTheWindowSizeAndTheResolutionScale) {
     EXPECT_EQ(small.width, 200);
     EXPECT_EQ(small.height, 160);
     EXPECT_EQ(RenderSystem::Get().screenSize(), Vector2(200, 160));
+    // A scaled 3D picture is stretched over a frame of the window's size (the overlay
+    // is drawn on it there, sharp): the cameras draw at half size, the frame stays whole.
     QualitySettings::SetResolutionScalingFixedDPIFactor(0.5f);
     PixelImage half = Frame();
-    EXPECT_EQ(half.width, 100);
-    EXPECT_EQ(half.height, 80);
+    ASSERT_NE(RenderSystem::Get().gl(), nullptr);
+    EXPECT_EQ(RenderSystem::Get().gl()->targetWidth(), 100);
+    EXPECT_EQ(RenderSystem::Get().gl()->targetHeight(), 80);
+    EXPECT_EQ(half.width, 200);
+    EXPECT_EQ(half.height, 160);
 }
 
 TEST_F(GlScreenshotTest, PolledEventsReachListenersAndAQuitReachesItsCallback) {
