@@ -92,7 +92,9 @@ inline std::unique_ptr<engine::Platform> BootWindowOrSkip(engine::Engine& engine
 // garage never came up.
 inline bool RunToGarage(engine::Platform& platform, float settle, float after) {
     auto inGarage = [] { return UIManager::Instance() && UIManager::Instance()->lastStateActive == UIGameState::Garage; };
-    for (int i = 0; i < 40 && !inGarage(); ++i) platform.Run(-1, 0.5f);
+    // Windowed runs measure real time: a loaded machine draws slowly, so allow a long boot
+    // (this returns as soon as the garage is up).
+    for (int i = 0; i < 180 && !inGarage(); ++i) platform.Run(-1, 0.5f);
     if (!inGarage()) return false;
     platform.Run(-1, settle);
     if (auto* wheel = engine::FindObjectOfType<PupGacha>(true)) wheel->OnClose();

@@ -15,6 +15,7 @@
 #include "tests/app/GameRun.h"
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,47 +59,59 @@ void Shot(const std::string& name) {
     if (const char* dir = std::getenv("TURBOLANE_FIT_SCREENSHOTS")) Screenshot::WriteLastFrame(std::string(dir) + "/" + name);
 }
 
-TEST(WindowFit, TheGarageAndTheRaceHudFitWindowsFromFourByThreeToTwentyOneByNine) {
-    struct Size {
-        int width, height;
-    } const sizes[] = {{800, 600}, {1920, 1080}, {2560, 1080}, {1800, 700}};
-    for (const Size& size : sizes) {
-        const std::string tag = std::to_string(size.width) + "x" + std::to_string(size.height);
-        SCOPED_TRACE(tag);
-        gamerun::DataDir dir(("fit-" + tag).c_str());
-        gamerun::SaveReturningPlayer(dir.path);
-        Engine engine;
-        auto platform = gamerun::BootWindowOrSkip(engine, dir.path, size.width, size.height);
-        if (!platform) return;
-        ASSERT_TRUE(gamerun::RunToGarage(*platform, 1.0f, 3.0f));
-        const Vector2 screen = Canvas::ScreenSize();
-        EXPECT_EQ(std::vector<std::string>{}, OutsideTheWindow(screen.x, screen.y)) << "garage";
-        Shot("garage-" + tag + ".png");
+struct WindowSize {
+    int width, height;
+};
 
-        GameManager* gm = GameManager::Instance();
-        ASSERT_NE(gm, nullptr);
-        gm->OnRace();
-        platform->Run(-1, 0.5f);
-        UIIngameController* hud = FindObjectOfType<UIIngameController>(true);
-        ASSERT_NE(hud, nullptr);
-        for (int i = 0; i < 40; ++i) {
-            platform->Run(-1, 0.25f);
-            if (SelectControl* choice = hud->selectControlUI.get(); choice && choice->gameObject()->activeInHierarchy())
-                choice->OnSelectButton();
-            if (hud->levelHardOpen()) hud->OnContinueGame();
-        }
-        EXPECT_EQ(std::vector<std::string>{}, OutsideTheWindow(screen.x, screen.y)) << "race";
-        Shot("race-" + tag + ".png");
-        // Resized during the race and back: the controls come back with the window.
-        platform->window()->SetSize(size.width / 2 + 200, size.height / 2 + 100);
-        platform->Run(-1, 0.5f);
-        const Vector2 small = Canvas::ScreenSize();
-        EXPECT_EQ(std::vector<std::string>{}, OutsideTheWindow(small.x, small.y)) << "race, resized";
-        platform->window()->SetSize(size.width, size.height);
-        platform->Run(-1, 0.5f);
-        EXPECT_EQ(std::vector<std::string>{}, OutsideTheWindow(screen.x, screen.y)) << "race, resized back";
-        platform->Shutdown();
+void PrintTo(const WindowSize& size, std::ostream* os) { *os << size.width << "x" << size.height; }
+
+// One window size per test, so each boots on its own and the sizes run side by side.
+class WindowFit : public ::testing::TestWithParam<WindowSize> {};
+
+TEST_P(WindowFit, TheGarageAndTheRaceHudFitTheWindow) {
+    const WindowSize size = GetParam();
+    const std::string tag = std::to_string(size.width) + "x" + std::to_string(size.height);
+    SCOPED_TRACE(tag);
+    gamerun::DataDir dir(("fit-" + tag).c_str());
+    gamerun::SaveReturningPlayer(dir.path);
+    Engine engine;
+    auto platform = gamerun::BootWindowOrSkip(engine, dir.path, size.width, size.height);
+    if (!platform) return;
+    ASSERT_TRUE(gamerun::RunToGarage(*platform, 1.0f, 3.0f));
+    const Vector2 screen = Canvas::ScreenSize();
+    EXPECT_EQ(std::vector<std::string>{}, OutsideTheWindow(screen.x, screen.y)) << "garage";
+    Shot("garage-" + tag + ".png");
+
+    GameManager* gm = GameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+    gm->OnRace();
+    platform->Run(-1, 0.5f);
+    UIIngameController* hud = FindObjectOfType<UIIngameController>(true);
+    ASSERT_NE(hud, nullptr);
+    for (int i = 0; i < 40; ++i) {
+        platform->Run(-1, 0.25f);
+        if (SelectControl* choice = hud->selectControlUI.get(); choice && choice->gameObject()->activeInHierarchy())
+            choice->OnSelectButton();
+        if (hud->levelHardOpen()) hud->OnContinueGame();
     }
+    EXPECT_EQ(std::vector<std::string>{}, OutsideTheWindow(screen.x, screen.y)) << "race";
+    Shot("race-" + tag + ".png");
+    // Resized during the race and back: the controls come back with the window.
+    platform->window()->SetSize(size.width / 2 + 200, size.height / 2 + 100);
+    platform->Run(-1, 0.5f);
+    const Vector2 small = Canvas::ScreenSize();
+    EXPECT_EQ(std::vector<std::string>{}, OutsideTheWindow(small.x, small.y)) << "race, resized";
+    platform->window()->SetSize(size.width, size.height);
+    platform->Run(-1, 0.5f);
+    EXPECT_EQ(std::vector<std::string>{}, OutsideTheWindow(screen.x, screen.y)) << "race, resized back";
+    platform->Shutdown();
 }
+
+INSTANTIATE_TEST_SUITE_P(FourByThreeToTwentyOneByNine, WindowFit,
+                         ::testing::Values(WindowSize{800, 600}, WindowSize{1920, 1080}, WindowSize{2560, 1080},
+                                           WindowSize{1800, 700}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 } // namespace
