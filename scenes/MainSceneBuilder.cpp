@@ -23,6 +23,8 @@
 #include "scenes/FirstRunScreenBuilder.h"
 #include "scenes/GarageScreenBuilder.h"
 #include "scenes/ScreenBuilders.h"
+#include "race/core/TutorialManager.h"
+#include "scenes/TutorialOverlayBuilder.h"
 #include "scenes/UiFactory.h"
 #include "scenes/WidgetBuilders.h"
 #include "sdk/localization/Localization.h"
@@ -57,6 +59,8 @@ void BuildUi(UIManager* ui) {
 
     pupGarage* garage = GarageScreenBuilder::Build(c);
     ui->gameStatesUI[UIGameState::Garage] = garage;
+    // The walkthroughs dim the garage; the popups that come with them stay above.
+    ui->tutorialManager = TutorialOverlayBuilder::BuildGarage(c);
 
     FirstRunScreenBuilder::Build(ui, c);
     DailyScreenBuilder::Build(ui, c);

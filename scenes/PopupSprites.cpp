@@ -10,9 +10,7 @@
 using namespace engine;
 
 namespace PopupSprites {
-namespace {
 
-// A size x size picture whose pixel (x, y from the top) takes the colour `paint` returns.
 SpritePtr Paint(int w, int h, const std::function<Color(float u, float v)>& paint) {
     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y)
@@ -26,6 +24,8 @@ SpritePtr Paint(int w, int h, const std::function<Color(float u, float v)>& pain
         }
     return Sprite::Create(Texture::FromPixels(w, h, px));
 }
+
+namespace {
 
 Color Shade(Color c, float k) { return Color(c.r * k, c.g * k, c.b * k, c.a); }
 

@@ -4,10 +4,15 @@
 #include "engine/core/Color.h"
 #include "engine/render/Sprite.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace PopupSprites {
+
+// A w x h picture whose pixel at (u, v), fractions from the top left, takes the colour
+// `paint` returns.
+engine::SpritePtr Paint(int w, int h, const std::function<engine::Color(float u, float v)>& paint);
 
 engine::SpritePtr Solid(engine::Color color);
 // A round badge with a darker rim.

@@ -20,6 +20,7 @@
 #include "race/core/UIIngameController.h"
 #include "race/world/AIGameLevel.h"
 #include "scenes/RaceScene.h"
+#include "scenes/TutorialOverlayBuilder.h"
 #include "scenes/UiFactory.h"
 #include "vehicle/physics/InputManager.h"
 #include "vehicle/audio/AudioListenerTarget.h"
@@ -173,6 +174,9 @@ void Launch(const RaceRequest& request, bool autopilot) {
         g_waitingForOutcome = true;
     }
     Services services = BuildServices(true);
+    // A race from the command line teaches as the game does; the tests' races leave the
+    // lesson out unless they ask for it.
+    TutorialOverlayBuilder::BuildIngame(services.hud, services.hud->transform());
     engine::GameObject* o = engine::GameObject::Create("RaceLauncher");
     engine::DontDestroyOnLoad(o);
     auto* launch = o->AddComponent<RaceLaunch>();

@@ -23,6 +23,7 @@
 #include "scenes/SelectLevelScreenBuilder.h"
 #include "scenes/SettingScreenBuilder.h"
 #include "scenes/ScreenKit.h"
+#include "scenes/TutorialOverlayBuilder.h"
 #include "scenes/UiFactory.h"
 #include "screens/UISelectLevel.h"
 #include "screens/pupFail.h"
@@ -319,6 +320,7 @@ UIIngameController* BuildIngame(UIManager* ui, Transform* canvas) {
     BuildRaceControls(hud, rt, input);
     BuildTopAndSpeed(hud, rt, input);
     BuildOffers(hud, rt);
+    TutorialOverlayBuilder::BuildIngame(hud, rt);
     ui->Ingame = screen;
     ui->_ingameController = hud;
     return hud;

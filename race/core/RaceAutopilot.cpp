@@ -7,12 +7,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
 #include "foundation/data/DataManager.h"
 #include "race/core/GameController.h"
 #include "race/core/GameRaceController.h"
 #include "race/core/SelectControl.h"
+#include "race/core/TutorialIngameManager.h"
 #include "race/core/UIIngameController.h"
 #include "race/world/AIController.h"
 #include "race/world/AIManager.h"
@@ -73,12 +76,30 @@ void RaceAutopilot::AnswerOffers() {
     if (hud->levelHardOpen()) hud->OnContinueGame();
 }
 
+void RaceAutopilot::AnswerLesson() {
+    UIIngameController* hud = UIIngameController::Instance();
+    TutorialIngameManager* lesson = hud ? hud->tutorialManager.get() : nullptr;
+    engine::Button* hand = lesson ? lesson->handFocus.get() : nullptr;
+    // A tilt lesson has no hand to tap; it goes on by itself.
+    bool up = lesson && lesson->tutorialID != TutorialID::None && hand && hand->isActiveAndEnabled();
+    if (!up) {
+        lessonSeenAt_ = -1;
+        return;
+    }
+    float now = engine::Time::realtimeSinceStartup();
+    if (lessonSeenAt_ < 0) lessonSeenAt_ = now;
+    if (now - lessonSeenAt_ < lessonReadTime) return;
+    lessonSeenAt_ = -1;
+    hand->Press();
+}
+
 void RaceAutopilot::Update() {
     GameController* game = GameController::Instance();
     GameRaceController* race = game ? game->raceController.get() : nullptr;
     if (race != race_.get()) Attach(race);
     if (!race || over_) return;
     if (!race->_isRacing) AnswerOffers();
+    AnswerLesson();
     Drive(race);
 }
 

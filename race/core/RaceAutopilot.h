@@ -4,7 +4,7 @@
 // the most free road when a car ahead comes within its sight (which grows with speed,
 // as a player's reaction time does), and presses nitro on a free stretch. It answers
 // whatever the flow waits on with the default choice: the button steering and Continue
-// before the start, the lose screen's home action after a loss (Endless and Dual hand
+// before the start, a tap on a lesson's hand once it has been read, the lose screen's home action after a loss (Endless and Dual hand
 // in their result then), and reports the race as over at its final hand-off. A persistent component; it finds the race of each race scene by
 // itself. Main thread only.
 #include "engine/core/Component.h"
@@ -25,6 +25,7 @@ public:
     float minSight = 40.0f;         // m seen even when slow
     float nitroClearRoad = 140.0f;  // m of free lane wanted before pressing nitro
     float steerDeadband = 0.35f;    // m off the lane centre that needs no steer
+    float lessonReadTime = 1.0f;    // s of real time a lesson is up before its hand is tapped
 
     // The race's final hand-off: a completion, a loss with no free revive (after the
     // default answer), or a start abandoned back to the garage.
@@ -51,6 +52,8 @@ private:
     // The default answers before the start: the button steering, and Continue on the
     // level-hard offer.
     void AnswerOffers();
+    // A lesson freezes the race until its hand is tapped: tapped after `lessonReadTime`.
+    void AnswerLesson();
     void Finish(const RaceOutcome& outcome);
 
     engine::Ref<GameRaceController> race_;
@@ -59,4 +62,5 @@ private:
     int targetLane_ = -1;
     bool over_ = false;
     RaceOutcome final_;
+    float lessonSeenAt_ = -1;  // realtime the lesson on screen was first seen
 };
