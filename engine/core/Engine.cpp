@@ -368,6 +368,7 @@ GameObject* Engine::CloneTree(const GameObject* original, Transform* parent, boo
     BeginBuild(nullptr);
     std::function<GameObject*(const GameObject*, Transform*)> clone = [&](const GameObject* src, Transform* into) {
         std::unique_ptr<Transform> t(static_cast<Transform*>(src->transform_->cloner_(*src->transform_)));
+        t->cloner_ = src->transform_->cloner_;  // so a copy can be copied again
         Transform* tr = t.get();
         GameObject* dst = NewObject(src->name_, into, std::move(t));
         dst->tag_ = src->tag_;

@@ -134,6 +134,13 @@ TEST_F(ObjectsTest, InstantiateCopiesTheTreeAndRepointsInnerRefs) {
     EXPECT_EQ(copyWheel->transform()->localPosition(), Vector3(0.5f, 0, 1));
     // The original is untouched.
     EXPECT_EQ(h->target.get(), wheel);
+
+    // A copy of the copy (a pooled object copied again) is whole too.
+    GameObject* again = Instantiate(copy);
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->transform()->childCount(), 1);
+    EXPECT_EQ(again->transform()->position(), Vector3(1, 2, 3));
+    EXPECT_EQ(again->GetComponent<Holder>()->target.get(), again->transform()->GetChild(0)->gameObject());
 }
 
 TEST_F(ObjectsTest, TemplatesBuildUnderAParentKeepingLocalPlacement) {
