@@ -38,20 +38,20 @@ Image* Dimmer(Transform* parent) {
     return bg;
 }
 
-// The hand under a tap area the size of a race button, fingertip at the area's middle.
+// The hand over a tap area the size of a race button, its fingertip at the area's middle.
 // Its animator (real time, the race is frozen) bobs the hand toward the button, or
 // rocks the tilt icon toward the lesson car.
 Button* Hand(Transform* parent, Transform* tiltIcon) {
     Image* area = UiFactory::MakePanel("HandFocus", parent, Color(1, 1, 1, 0.0f), {220, 180});
     auto* button = area->gameObject()->AddComponent<Button>();
     button->targetGraphic = area;
-    Image* hand = Picture("Hand", area->transform(), TutorialSprites::Hand(), {170, 170}, {20, -80});
+    Image* hand = Picture("Hand", area->transform(), TutorialSprites::Hand(), {150, 150}, {30, -60});
     auto* anim = area->gameObject()->AddComponent<Animator>();
     anim->updateMode = Animator::UpdateMode::Unscaled;
     Ref<Transform> handRef(hand->transform());
     anim->AddState("point", [handRef](Animator&, float t) {
         float bob = 0.5f - 0.5f * std::cos(t * kTwoPi / 0.8f);
-        if (Transform* h = handRef.get()) h->SetLocalPosition(Vector3(20, -80 - 30 * bob, 0));
+        if (Transform* h = handRef.get()) h->SetLocalPosition(Vector3(30, -60 - 25 * bob, 0));
     });
     Ref<Transform> iconRef(tiltIcon);
     auto rock = [iconRef](float sign) {
@@ -121,8 +121,9 @@ TutorialManager* BuildGarage(Transform* canvas) {
     Image* face = UiFactory::MakePanel("PressButton", rt, Color(1.0f, 0.85f, 0.2f, 0.22f), {300, 110});
     auto* press = face->gameObject()->AddComponent<Button>();
     press->targetGraphic = face;
-    RectTransform* handAt = UiFactory::MakeRect("HandAnchor", face->transform(), {0.5f, 0}, {0.5f, 0}, {0, 0});
-    Image* hand = Picture("Hand", handAt, TutorialSprites::Hand(), {150, 150}, {20, -70});
+    // The fingertip on the control, the hand over its lower right, so it shows for a row
+    // at the screen's bottom edge too.
+    Image* hand = Picture("Hand", face->transform(), TutorialSprites::Hand(), {150, 150}, {45, -60});
     Pulse(hand->gameObject(), 0.12f, 0.8f);
     face->gameObject()->SetActive(false);
     tut->pressBtn = press;

@@ -42,7 +42,6 @@ SpritePtr Ring() {
         float r = std::hypot(u - 0.5f, v - 0.5f) * 2;
         if (r > 0.78f && r < 0.97f) return Color(1.0f, 0.3f, 0.15f, 1);
         if (r > 0.52f && r < 0.62f) return Color(1.0f, 0.85f, 0.2f, 1);
-        if (r < 0.14f) return Color(1.0f, 0.3f, 0.15f, 1);
         return Color(0, 0, 0, 0);
     });
 }

@@ -7,7 +7,7 @@ namespace TutorialSprites {
 
 // A hand with its index finger pointing up; the fingertip is at the top centre-left.
 engine::SpritePtr Hand();
-// A bright ring with a dot in the middle.
+// Two bright rings, clear in the middle so the car shows through.
 engine::SpritePtr Ring();
 // A phone held upright with arrows to both sides.
 engine::SpritePtr TiltPhone();

@@ -21,6 +21,8 @@
 #include "screens/PupGacha.h"
 #include "tests/app/GameRun.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 using namespace engine;
@@ -203,3 +205,57 @@ TEST_F(GarageWalkthrough, ASpoilerWithNoCellInTheShopEndsTheWalkthrough) {
 }
 
 } // namespace
+
+// Under a display (Xvfb in CI): the upgrade walkthrough's second step in the real window,
+// the press button over the speed row of the upgrade view with the screen dimmed around
+// it. TURBOLANE_TUTORIAL_SCREENSHOTS=DIR writes the frame there for a person to look at.
+TEST(GarageWalkthroughScreenshot, ThePressButtonLiesOverTheUpgradeRow) {
+    gamerun::DataDir dir("walkthrough-shot");
+    GameData saved;
+    saved.playerLevel = 2;
+    saved.goldCollected = 20000;
+    gamerun::SaveReturningPlayer(dir.path, saved);
+    Engine engine;
+    auto platform = gamerun::Boot(engine, dir.path, true);
+    if (platform->headless()) {
+        if (std::getenv("TURBOLANE_REQUIRE_GL")) FAIL() << "TURBOLANE_REQUIRE_GL is set but no GL window opened";
+        GTEST_SKIP() << "no display with OpenGL 3.3";
+    }
+    ASSERT_TRUE(gamerun::RunToGarage(*platform, 1.0f, 0.1f));
+    TutorialManager* tut = UIManager::Instance()->tutorialManager.get();
+    ASSERT_NE(tut, nullptr);
+    auto pressUp = [&] { return tut->pressBtn->gameObject()->activeInHierarchy(); };
+    for (int i = 0; i < 40 && !pressUp(); ++i) platform->Run(-1, 0.1f);
+    ASSERT_TRUE(pressUp()) << "the walkthrough points at the upgrade button";
+    tut->pressBtn->Press();
+    platform->Run(-1, 0.3f);
+    for (int i = 0; i < 40 && !pressUp(); ++i) platform->Run(-1, 0.1f);
+    ASSERT_TRUE(pressUp()) << "and then at the speed row";
+    platform->Run(-1, 0.5f);
+
+    auto frame = Screenshot::CaptureLastFrame();
+    ASSERT_TRUE(frame.has_value());
+    if (const char* out = std::getenv("TURBOLANE_TUTORIAL_SCREENSHOTS"))
+        Screenshot::WriteLastFrame((std::filesystem::path(out) / "walkthrough_upgrade_row.png").string());
+    Upgrade* upgrade = pupGarage::instance()->upgrade.get();
+    ASSERT_NE(upgrade, nullptr);
+    Rect row = upgrade->GetSpeedBtn()->WorldRect();
+    Rect press = RectTransform::Of(tut->pressBtn->transform())->WorldRect();
+    platform->Shutdown();
+    platform.reset();
+
+    // The press button covers the row (window pixels, y up).
+    Vector2 rowMid = RectCenter(row);
+    EXPECT_TRUE(RectContains(press, rowMid));
+    EXPECT_GE(press.width, row.width);
+    EXPECT_GE(press.height, row.height);
+    // Lit inside, dimmed around: the row shows through undimmed, with the press tint.
+    const float w = static_cast<float>(frame->width), h = static_cast<float>(frame->height);
+    auto mean = [&](const Rect& r) {
+        return gamerun::Mean(*frame, r.x / w, 1 - (r.y + r.height) / h, (r.x + r.width) / w, 1 - r.y / h);
+    };
+    auto luma = [](Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+    Rect inside{row.x + row.width * 0.1f, row.y + row.height * 0.2f, row.width * 0.8f, row.height * 0.6f};
+    Rect above{row.x, row.y + row.height * 2.5f, row.width, row.height * 0.6f};
+    EXPECT_GT(luma(mean(inside)), luma(mean(above)) + 0.1f);
+}
