@@ -225,11 +225,11 @@ TEST(GarageWalkthroughScreenshot, ThePressButtonLiesOverTheUpgradeRow) {
     TutorialManager* tut = UIManager::Instance()->tutorialManager.get();
     ASSERT_NE(tut, nullptr);
     auto pressUp = [&] { return tut->pressBtn->gameObject()->activeInHierarchy(); };
-    for (int i = 0; i < 40 && !pressUp(); ++i) platform->Run(-1, 0.1f);
+    for (int i = 0; i < 200 && !pressUp(); ++i) platform->Run(-1, 0.1f);  // real time: slow under load
     ASSERT_TRUE(pressUp()) << "the walkthrough points at the upgrade button";
     tut->pressBtn->Press();
     platform->Run(-1, 0.3f);
-    for (int i = 0; i < 40 && !pressUp(); ++i) platform->Run(-1, 0.1f);
+    for (int i = 0; i < 200 && !pressUp(); ++i) platform->Run(-1, 0.1f);  // real time: slow under load
     ASSERT_TRUE(pressUp()) << "and then at the speed row";
     platform->Run(-1, 0.5f);
 

@@ -211,3 +211,44 @@ TEST_F(TutorialLesson, ATiltPlayerTiltsTowardTheCarAfterTheFirstSecondOrWaitsSix
 }
 
 } // namespace
+
+namespace {
+
+// The two lessons the race never opens by itself still work when the HUD opens them: the
+// hand over the nitro or the gas button, their text, and the tap's hand-off to the race.
+TEST_F(TutorialLesson, TheNitroAndTryThisLessonsPointAtTheirButtonsAndHandOffOnTheTap) {
+    struct Case {
+        TutorialID id;
+        const char* text;
+    };
+    const Case cases[] = {{TutorialID::UseNitro, "USE NITRO TO MAKE YOU MORE POWERFUL!"},
+                          {TutorialID::PlayerDead, "TRY THIS AND SEE THE RESULT!"}};
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        ASSERT_NO_FATAL_FAILURE(StartLesson());
+        auto* gas = UiFactory::MakeRect("Gas", hud().transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 160}, {500, -200});
+        auto* nitro = UiFactory::MakeRect("Nitro", hud().transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {240, 110}, {500, 0});
+        hud().thothtleBtn = gas;
+        hud().nitroBtn = nitro->gameObject()->AddComponent<engine::Button>();
+        TutorialTrigger* trigger = LessonCar(1.0f);
+        engine::Transform* target = trigger->targetBot.get();
+        if (c.id == TutorialID::UseNitro) hud().ShowTutorialUseNitro(target);
+        else hud().ShowTutorialPlayerDead(target);
+        ASSERT_EQ(overlay->tutorialID, c.id);
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+        EXPECT_EQ(overlay->description->text(), c.text);
+        Vector3 want = (c.id == TutorialID::UseNitro ? nitro : gas)->position();
+        EXPECT_NEAR(HandAt().x, want.x, 0.01f) << ToString(c.id);
+        EXPECT_NEAR(HandAt().y, want.y, 0.01f) << ToString(c.id);
+
+        overlay->handFocus->Press();
+        EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+        EXPECT_TRUE(data().GetTutorialStatus(c.id));
+        KRT::VehicleStandardInput* driver = race()->player->vehicleStandardInput.get();
+        EXPECT_TRUE(driver->isUseTutorial) << ToString(c.id) << ": the car steers itself at the target";
+        if (c.id == TutorialID::UseNitro) EXPECT_TRUE(race()->autoNitro);
+        else EXPECT_FALSE(race()->isUseTutorial) << "the try-this lesson leaves the race's lesson flag clear";
+    }
+}
+
+} // namespace
