@@ -1,6 +1,7 @@
 #pragma once
 // The lucky wheel's sectors in wheel order, and the two currency icons.
 #include "engine/io/JsonMap.h"
+#include "foundation/data/EnumJson.h"
 #include "engine/render/Sprite.h"
 #include "screens/RewardModel.h"
 

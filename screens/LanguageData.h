@@ -1,6 +1,7 @@
 #pragma once
 // The languages the first-run popup offers, in button order.
 #include "engine/io/JsonMap.h"
+#include "foundation/data/EnumJson.h"
 #include "screens/LanguageModel.h"
 
 #include <vector>

@@ -1,6 +1,7 @@
 #pragma once
 // One language of the first-run language popup.
 #include "engine/io/JsonMap.h"
+#include "foundation/data/EnumJson.h"
 
 #include <string>
 

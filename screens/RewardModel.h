@@ -2,6 +2,7 @@
 // One sector of the lucky wheel.
 #include "engine/core/Color.h"
 #include "engine/io/JsonMap.h"
+#include "foundation/data/EnumJson.h"
 #include "engine/render/Sprite.h"
 #include "screens/GachaType.h"
 

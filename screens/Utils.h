@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/io/JsonMap.h"
+#include "foundation/data/EnumJson.h"
 
 class Utils {
 public:

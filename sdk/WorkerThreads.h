@@ -6,7 +6,8 @@
 // virtual clock the same every time. Sleep lets a job wait out a
 // simulated latency and returns false as soon as Shutdown begins, so no job outlives
 // the program. Shutdown (also run at exit) wakes and joins every job; later Starts
-// work again (tests shut down between cases). Any thread.
+// work again (tests shut down between cases); an Async job started while Shutdown runs
+// is dropped. One engine::WorkerPool, apart from the downloads' own. Any thread.
 #include <functional>
 
 namespace sdk {

@@ -14,15 +14,16 @@
 namespace engine {
 namespace {
 
-// A plain pointer, not a static owner: clips and sources may be destroyed during the
-// program's static destruction, and they ask for the running system then.
-AudioSystem* g_running = nullptr;
+// The system of no engine. A plain pointer, not a static owner: clips and sources may be
+// destroyed during the program's static destruction, and they ask for the running
+// system then.
+AudioSystem* g_detached = nullptr;
 
-void Replace(AudioSystem* next) {
-    AudioSystem* old = g_running;
-    g_running = nullptr;
+void ReplaceDetached(AudioSystem* next) {
+    AudioSystem* old = g_detached;
+    g_detached = nullptr;
     delete old;  // before the next one opens: one OpenAL context at a time
-    g_running = next;
+    g_detached = next;
 }
 
 std::vector<AudioSource*>& Sources() {
@@ -43,32 +44,34 @@ Vector3 Velocity(const Vector3& now, const Vector3& before, float dt) {
 
 } // namespace
 
-// Held by the engine's frame hook: when the engine goes, so does its audio system.
-struct AudioSystemEngineLink {
-    AudioSystem* system = nullptr;
-    ~AudioSystemEngineLink() {
-        if (!system) return;
-        system->engine_ = nullptr;
-        if (g_running == system) Replace(nullptr);
-    }
-};
-
-AudioSystem* AudioSystem::Current() { return g_running; }
+AudioSystem* AudioSystem::Current() {
+    Engine* e = Engine::Current();
+    return e ? e->Find<AudioSystem>() : g_detached;
+}
 
 AudioSystem& AudioSystem::Get() {
-    if (!g_running) Replace(new AudioSystem(AudioSettings{}));
-    if (!g_running->engine_ && Engine::Current()) g_running->Attach(Engine::Current());
-    return *g_running;
+    if (AudioSystem* s = Current()) return *s;
+    return Start(AudioSettings{});
 }
 
 AudioSystem& AudioSystem::Start(const AudioSettings& settings) {
-    Replace(nullptr);
-    Replace(new AudioSystem(settings));
-    if (Engine::Current()) g_running->Attach(Engine::Current());
-    return *g_running;
+    Shutdown();  // the old device closes before the new one opens
+    Engine* e = Engine::Current();
+    if (!e) {
+        ReplaceDetached(new AudioSystem(settings));
+        return *g_detached;
+    }
+    AudioSystem* s = e->Install(std::unique_ptr<AudioSystem>(new AudioSystem(settings)));
+    s->Attach(e);
+    return *s;
 }
 
-void AudioSystem::Shutdown() { Replace(nullptr); }
+void AudioSystem::Shutdown() {
+    if (Engine* e = Engine::Current())
+        e->Uninstall<AudioSystem>();
+    else
+        ReplaceDetached(nullptr);
+}
 
 AudioSystem::AudioSystem(const AudioSettings& settings) : settings_(settings), generation_(++g_generation) {
     settings_.maxVoices = std::clamp(settings_.maxVoices, 1, 255);
@@ -88,8 +91,7 @@ AudioSystem::AudioSystem(const AudioSettings& settings) : settings_(settings), g
 }
 
 AudioSystem::~AudioSystem() {
-    if (auto link = link_.lock()) link->system = nullptr;
-    if (engine_) engine_->RemoveHook(hook_);
+    hook_.Remove();
     for (AudioSource* s : Sources()) {
         s->main_.voice = -1;
         for (auto& t : s->oneShots_) t.voice = -1;
@@ -97,13 +99,7 @@ AudioSystem::~AudioSystem() {
 }
 
 void AudioSystem::Attach(Engine* e) {
-    auto link = std::make_shared<AudioSystemEngineLink>();
-    link->system = this;
-    link_ = link;
-    engine_ = e;
-    hook_ = e->AddHook(Phase::PostLateUpdate, [link] {
-        if (link->system) link->system->Update(Time::unscaledDeltaTime());
-    });
+    hook_ = e->AddHook(Phase::PostLateUpdate, [this] { Update(Time::unscaledDeltaTime()); });
 }
 
 AudioOutput AudioSystem::output() const { return device_ ? device_->output() : AudioOutput::Headless; }

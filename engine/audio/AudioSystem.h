@@ -12,12 +12,13 @@
 // Without a device (Headless, or a Device output that failed to open) steps 2-5 still
 // run, so playback state and voice decisions are the same everywhere.
 //
-// One system runs at a time. AudioSystem::Get() makes a headless one when none runs;
-// Start() replaces it with the given settings (the windowed game asks for Device, audio
-// tests for Loopback). The system hooks into Engine::Current() and goes away with that
-// engine. Main thread only.
+// The running engine owns one system. AudioSystem::Get() makes a headless one when the
+// engine has none; Start() replaces it with the given settings (the windowed game asks
+// for Device, audio tests for Loopback); it goes with that engine. Without an engine a
+// system of its own runs outside any frame (benchmarks, tools). Main thread only.
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioReverbZone.h"
+#include "engine/core/EngineSubsystem.h"
 
 #include <memory>
 #include <string>
@@ -30,8 +31,6 @@ class AudioListener;
 namespace detail {
 struct AudioTrack;
 }
-class Engine;
-struct AudioSystemEngineLink;
 
 struct AudioSettings {
     AudioOutput output = AudioOutput::Headless;
@@ -41,7 +40,7 @@ struct AudioSettings {
     int maxVoices = 48;
 };
 
-class AudioSystem {
+class AudioSystem final : public EngineSubsystem {
 public:
     static AudioSystem& Get();
     static AudioSystem* Current();
@@ -50,7 +49,7 @@ public:
     static AudioSystem& Start(const AudioSettings& settings);
     static void Shutdown();
 
-    ~AudioSystem();
+    ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
@@ -84,7 +83,6 @@ public:
     unsigned generation() const { return generation_; }
 
 private:
-    friend struct AudioSystemEngineLink;
     explicit AudioSystem(const AudioSettings& settings);
     void Attach(Engine* e);
     void Advance(AudioSource& s, detail::AudioTrack& t, double dt);
@@ -99,9 +97,7 @@ private:
 
     AudioSettings settings_;
     std::unique_ptr<AudioDevice> device_;
-    Engine* engine_ = nullptr;
-    int hook_ = 0;
-    std::weak_ptr<AudioSystemEngineLink> link_;  // owned by the engine's hook
+    HookHandle hook_;
     unsigned generation_;
     double clock_ = 0;
     double renderCarry_ = 0;

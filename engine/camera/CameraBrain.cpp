@@ -12,19 +12,14 @@ using namespace Mathf;
 using namespace Vec;
 using namespace Quat;
 
-CameraBrain::~CameraBrain() {
-    if (hook_ && Engine::Current()) Engine::Current()->RemoveHook(hook_);
-}
+CameraBrain::~CameraBrain() = default;
 
 void CameraBrain::OnEnable() {
-    if (hook_ || !Engine::Current()) return;
+    if (hook_.active() || !Engine::Current()) return;
     hook_ = Engine::Current()->AddHook(Phase::PostLateUpdate, [this] { ManualUpdate(); });
 }
 
-void CameraBrain::OnDisable() {
-    if (hook_ && Engine::Current()) Engine::Current()->RemoveHook(hook_);
-    hook_ = 0;
-}
+void CameraBrain::OnDisable() { hook_.Remove(); }
 
 VirtualCameraBase* CameraBrain::ActiveVirtualCamera() const {
     VirtualCameraBase* best = nullptr;

@@ -5,6 +5,7 @@
 // its transform and its field of view onto the Camera. A change of top-level camera is
 // a cut. With no virtual camera live the camera is left alone.
 #include "engine/core/Component.h"
+#include "engine/core/EngineSubsystem.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ public:
     void OnDisable() override;
 
 private:
-    int hook_ = 0;
+    HookHandle hook_;
     Ref<VirtualCameraBase> active_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/Transform.h"
 
 #include <algorithm>
@@ -44,6 +45,10 @@ void Component::SetEnabled(bool on) {
 }
 
 SequenceHandle Component::StartSequence(Sequence seq) {
+    if (!MainThreadDispatcher::IsMainThread()) {
+        MainThreadDispatcher::RefuseOffMainThread("StartSequence", name());
+        return {};
+    }
     Engine* e = Engine::Current();
     if (!e) return {};
     if (!gameObject_ || !gameObject_->activeInHierarchy()) {

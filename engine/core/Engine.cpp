@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace engine {
@@ -17,8 +18,14 @@ Engine* g_current = nullptr;
 Engine* Engine::Current() { return g_current; }
 
 Engine::Engine() {
-    if (g_current) Log::Warning("[Engine] a second engine replaces the running one");
+    // Objects, subsystems and statics all assume one runtime: two at once would share
+    // them and tear each other down.
+    if (g_current) {
+        Log::Error("[Engine] a second engine was refused while one is running");
+        throw std::logic_error("a second engine while one is running");
+    }
     g_current = this;
+    self_ = std::make_shared<Engine*>(this);
     Time::S() = Time::State{};
     MainThreadDispatcher::SetMainThread(std::this_thread::get_id());
     persistent_.handle = -1;
@@ -38,6 +45,13 @@ Engine::~Engine() {
     for (GameObject* o : all) DestroyNow(o);
     scheduler_.StopAll();
     objects_.clear();
+    // Subsystems last made go first: a later one may use an earlier one as it goes.
+    while (!subsystems_.empty()) {
+        std::unique_ptr<EngineSubsystem> s = std::move(subsystems_.back().second);
+        subsystems_.pop_back();
+        s.reset();
+    }
+    self_.reset();
     MainThreadDispatcher::Clear();
     SceneManager::sceneLoaded.Clear();
     SceneManager::sceneUnloaded.Clear();
@@ -439,16 +453,45 @@ GameObject* Engine::BuildTemplate(std::string_view name, Transform* parent) {
 
 // ---- hooks ---------------------------------------------------------------------------------------
 
-int Engine::AddHook(Phase phase, std::function<void()> fn) {
+HookHandle Engine::AddHook(Phase phase, std::function<void()> fn) {
     int id = nextHookId_++;
     hooks_[static_cast<int>(phase)].push_back(std::make_shared<Hook>(Hook{id, std::move(fn)}));
-    return id;
+    return HookHandle(self_, id);
 }
 
 void Engine::RemoveHook(int id) {
+    // Cleared, not erased: the hook may be the one running. RunHooks drops it after.
     for (auto& list : hooks_)
         for (auto& h : list)
-            if (h->id == id) h->fn = nullptr;
+            if (h->id == id) {
+                h->fn = nullptr;
+                hooksToDrop_ = true;
+            }
+}
+
+void Engine::UninstallType(std::type_index type) {
+    for (auto it = subsystems_.begin(); it != subsystems_.end(); ++it)
+        if (it->first == type) {
+            std::unique_ptr<EngineSubsystem> s = std::move(it->second);
+            subsystems_.erase(it);
+            return;  // `s` goes here, after it has left the list
+        }
+}
+
+HookHandle& HookHandle::operator=(HookHandle&& o) noexcept {
+    if (this != &o) {
+        Remove();
+        engine_ = std::move(o.engine_);
+        id_ = std::exchange(o.id_, 0);
+    }
+    return *this;
+}
+
+void HookHandle::Remove() {
+    if (id_ == 0) return;
+    if (auto e = engine_.lock()) (*e)->RemoveHook(id_);
+    engine_.reset();
+    id_ = 0;
 }
 
 void Engine::AddQuitHook(std::function<void()> fn) { quitHooks_.push_back(std::move(fn)); }
@@ -458,6 +501,10 @@ void Engine::RunHooks(Phase p) {
     for (size_t i = 0; i < list.size(); ++i) {
         std::shared_ptr<Hook> h = list[i];
         if (h->fn) h->fn();
+    }
+    if (hooksToDrop_) {
+        hooksToDrop_ = false;
+        for (auto& l : hooks_) std::erase_if(l, [](const std::shared_ptr<Hook>& h) { return !h->fn; });
     }
 }
 

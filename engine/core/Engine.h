@@ -18,15 +18,18 @@
 //   9. Render hooks
 //  10. sequences waiting for the end of the frame
 //  11. deferred destroys (Destroy calls, also delayed ones that came due)
+#include "engine/core/EngineSubsystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Sequence.h"
 
 #include <functional>
+#include <memory>
 #include <map>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -65,11 +68,27 @@ public:
     void Quit();
     bool quitting() const { return quitting_; }
 
-    // Subsystems plug into the frame here; hooks run in the order they were added.
-    int AddHook(Phase phase, std::function<void()> fn);
-    void RemoveHook(int id);
+    // Subsystems plug into the frame here; hooks run in the order they were added, for as
+    // long as the handle is kept.
+    HookHandle AddHook(Phase phase, std::function<void()> fn);
     // Run after OnApplicationQuit when the engine quits (prefs save, audio close).
     void AddQuitHook(std::function<void()> fn);
+
+    // The engine's subsystem of type T, or null. Install hands one over (refused, and null,
+    // when that type already has one); Uninstall destroys it now.
+    template <typename T> T* Find() const {
+        for (const auto& [type, s] : subsystems_)
+            if (type == typeid(T)) return static_cast<T*>(s.get());
+        return nullptr;
+    }
+    template <typename T> T* Install(std::unique_ptr<T> s) {
+        static_assert(std::is_base_of_v<EngineSubsystem, T>);
+        if (Find<T>()) return nullptr;
+        T* raw = s.get();
+        subsystems_.emplace_back(std::type_index(typeid(T)), std::move(s));
+        return raw;
+    }
+    template <typename T> void Uninstall() { UninstallType(typeid(T)); }
 
     // Lower runs first; applies to FixedUpdate, Update and LateUpdate. Default 0.
     template <typename T> void SetExecutionOrder(int order) { executionOrder_[std::type_index(typeid(T))] = order; }
@@ -114,6 +133,9 @@ public:
     void DestroyScene(SceneData* s);
 
 private:
+    void RemoveHook(int id);
+    void UninstallType(std::type_index type);
+    friend class HookHandle;
     void RunHooks(Phase p);
     void RunStarts();
     struct BehaviourList;
@@ -140,6 +162,9 @@ private:
     std::vector<std::shared_ptr<Hook>> hooks_[static_cast<int>(Phase::Count)];
     std::vector<std::function<void()>> quitHooks_;
     int nextHookId_ = 1;
+    bool hooksToDrop_ = false;
+    std::shared_ptr<Engine*> self_;  // handles hold it weakly to know the engine is there
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSubsystem>>> subsystems_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     size_t liveObjects_ = 0;

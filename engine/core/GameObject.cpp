@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ void ForEachObject(const std::function<bool(GameObject*)>& visit) {
     if (Engine* e = Engine::Current()) e->ForEachObject(visit);
 }
 GameObject* CreateObjectWith(std::string name, Transform* parent, std::unique_ptr<Transform> t) {
+    if (MainThreadDispatcher::RefuseOffMainThread("creating an object", name)) return nullptr;
     Engine* e = Engine::Current();
     if (!e) {
         Log::Error("[GameObject] no engine is running");
@@ -63,6 +65,7 @@ void GameObject::ForgetActive() {
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    if (MainThreadDispatcher::RefuseOffMainThread("SetActive", name_)) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
     ForgetActive();
@@ -89,6 +92,7 @@ void detail::HierarchyChanged(const GameObject* o) {
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> c, std::type_index type,
                                        Component* (*cloner)(const Component&)) {
+    if (MainThreadDispatcher::RefuseOffMainThread("AddComponent", name_)) return nullptr;
     if (dynamic_cast<Transform*>(c.get())) {
         Log::Warning("[GameObject] an object has exactly one transform; use GameObject::CreateWith");
         return nullptr;
@@ -136,27 +140,33 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 }
 
 void Destroy(Object* obj, float delaySeconds) {
-    if (obj)
+    if (obj && !MainThreadDispatcher::RefuseOffMainThread("Destroy"))
         if (Engine* e = Engine::Current()) e->MarkDestroy(obj, delaySeconds);
 }
 
 void DestroyImmediate(Object* obj) {
-    if (obj)
+    if (obj && !MainThreadDispatcher::RefuseOffMainThread("DestroyImmediate"))
         if (Engine* e = Engine::Current()) e->DestroyNow(obj);
 }
 
 void DontDestroyOnLoad(GameObject* obj) {
-    if (obj)
+    if (obj && !MainThreadDispatcher::RefuseOffMainThread("DontDestroyOnLoad"))
         if (Engine* e = Engine::Current()) e->MakePersistent(obj);
 }
 
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+    if (!MainThreadDispatcher::IsMainThread()) {
+        MainThreadDispatcher::RefuseOffMainThread("Instantiate", original ? std::string_view(original->name()) : "");
+        return nullptr;
+    }
     Engine* e = Engine::Current();
     if (!e || !original) return nullptr;
     return e->CloneTree(original, parent, worldPositionStays);
 }
 
 GameObject* Instantiate(std::string_view templateName, Transform* parent) {
+    if (MainThreadDispatcher::RefuseOffMainThread("Instantiate", templateName))
+        return nullptr;
     Engine* e = Engine::Current();
     if (!e) return nullptr;
     return e->BuildTemplate(templateName, parent);

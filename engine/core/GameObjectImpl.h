@@ -66,8 +66,8 @@ template <typename T, typename... Args> T* GameObject::AddComponent(Args&&... ar
     T* raw = c.get();
     c->frameHooks_ = detail::FrameHooksOf<T>();
     c->kinds_ = T::kKinds;
-    AttachComponent(std::move(c), std::type_index(typeid(T)), &detail::CloneAs<T>);
-    return raw->gameObject() ? raw : nullptr;
+    // A refused component is gone with `c`, so only the answer may be looked at.
+    return AttachComponent(std::move(c), std::type_index(typeid(T)), &detail::CloneAs<T>) ? raw : nullptr;
 }
 
 template <typename T> T* GameObject::GetComponent() const {

@@ -52,4 +52,11 @@ void MainThreadDispatcher::Clear() {
 void MainThreadDispatcher::SetMainThread(std::thread::id id) { g_mainThread = id; }
 bool MainThreadDispatcher::IsMainThread() { return std::this_thread::get_id() == g_mainThread; }
 
+bool MainThreadDispatcher::Refuse(std::string_view what, std::string_view name) {
+    std::string call(what);
+    if (!name.empty()) call += " of '" + std::string(name) + "'";
+    Log::Error("[MainThreadDispatcher] " + call + " refused off the main thread; hand it to MainThreadDispatcher::Enqueue");
+    return true;
+}
+
 } // namespace engine

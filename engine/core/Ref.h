@@ -3,10 +3,20 @@
 // (Destroy takes effect at the end of the frame), so a stale reference is a null check.
 // Refs copied while a live tree is being instantiated are re-pointed at the copies
 // when their target is inside the copied tree.
+//
+// Keep the Ref, not a raw pointer taken from it, across anything that lets the frame go
+// on (a co_await, a callback run later): only the Ref can tell that its target went
+// meanwhile. In debug builds (and checked builds, TURBOLANE_CHECKED_REFS) `->` or `*`
+// on an empty Ref reports the type and stops, where a release build would just crash.
 #include "engine/core/Object.h"
+
+#if !defined(NDEBUG) && !defined(TURBOLANE_CHECKED_REFS)
+#define TURBOLANE_CHECKED_REFS 1
+#endif
 
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -19,6 +29,8 @@ struct RefCloneContext {
     std::vector<RefBase*> refs;
 };
 inline thread_local RefCloneContext* g_refClone = nullptr;
+// Logs "[Ref] ..." with the type's name and aborts.
+[[noreturn]] void EmptyRefDereferenced(const char* typeName);
 } // namespace detail
 
 class RefBase {
@@ -53,8 +65,8 @@ public:
     Ref(const Ref<U>& o) : RefBase(static_cast<Object*>(static_cast<T*>(o.get()))) {}
 
     T* get() const { return static_cast<T*>(GetObject()); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return get() != nullptr; }
     operator T*() const { return get(); }
 
@@ -65,6 +77,15 @@ public:
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
+
+private:
+    T* Checked() const {
+        T* p = get();
+#if TURBOLANE_CHECKED_REFS
+        if (!p) detail::EmptyRefDereferenced(typeid(T).name());
+#endif
+        return p;
+    }
 };
 
 } // namespace engine

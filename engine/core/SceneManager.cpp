@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadDispatcher.h"
 
 #include <algorithm>
 
@@ -159,6 +160,7 @@ int SceneManager::sceneCountInBuildSettings() {
 }
 
 AsyncOperationPtr SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
+    if (MainThreadDispatcher::RefuseOffMainThread("LoadSceneAsync", name)) return nullptr;
     int index = BuildIndexOf(name);
     if (index < 0) {
         Log::Warning("[SceneManager] Scene '" + std::string(name) + "' couldn't be loaded: not in the build list");
@@ -168,6 +170,8 @@ AsyncOperationPtr SceneManager::LoadSceneAsync(std::string_view name, LoadSceneM
 }
 
 AsyncOperationPtr SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+    if (MainThreadDispatcher::RefuseOffMainThread("LoadSceneAsync"))
+        return nullptr;
     Engine* e = RequireEngine();
     if (!e) return nullptr;
     if (buildIndex < 0 || buildIndex >= static_cast<int>(e->buildList.size())) {
@@ -194,6 +198,7 @@ AsyncOperationPtr SceneManager::UnloadSceneAsync(int sceneIndex) {
 }
 
 AsyncOperationPtr SceneManager::UnloadSceneAsync(Scene scene) {
+    if (MainThreadDispatcher::RefuseOffMainThread("UnloadSceneAsync")) return nullptr;
     Engine* e = RequireEngine();
     if (!e) return nullptr;
     SceneData* s = e->SceneByHandle(scene.handle());

@@ -144,7 +144,11 @@ float Gamepads::Axis(PadAxis axis, float deadZone) const {
     return best;
 }
 
-bool Gamepads::Button(SDL_GameControllerButton button) const {
+static_assert(static_cast<int>(PadButton::A) == SDL_CONTROLLER_BUTTON_A &&
+              static_cast<int>(PadButton::DPadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+
+bool Gamepads::Button(PadButton pad) const {
+    const auto button = static_cast<SDL_GameControllerButton>(pad);
     if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return false;
     for (const auto& [id, s] : states_)
         if (s.buttons[button]) return true;

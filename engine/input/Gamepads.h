@@ -27,7 +27,7 @@ public:
 
     // Dead-zoned value in the pad axis's direction; of several pads, the one pushed furthest.
     float Axis(PadAxis axis, float deadZone) const;
-    bool Button(SDL_GameControllerButton button) const;
+    bool Button(PadButton button) const;
     // In g, in the game's device frame; none when no pad reports an accelerometer.
     std::optional<Vector3> Acceleration() const;
 

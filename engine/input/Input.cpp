@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Gamepads.h"
+#include "engine/input/InputSdl.h"
 #include "engine/input/TiltSource.h"
 #include "engine/input/TouchTracker.h"
 
@@ -190,26 +191,26 @@ void Input::BeginFrame() {
     for (auto& change : queued) change();
 }
 
-void Input::ProcessEvent(const SDL_Event& e) {
+void InputSdl::ProcessEvent(const SDL_Event& e) {
     State& s = S();
     if (s.pads.ProcessEvent(e) || s.tilt.ProcessEvent(e)) return;
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.key.repeat) return;
-        ApplyKey(KeyCodeFromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+        Input::ApplyKey(KeyCodeFromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
         return;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) return; // the finger events carry it
-        ApplyMousePosition(FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        Input::ApplyMousePosition(FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) return;
         int b = MouseButtonIndex(e.button.button);
         if (b < 0) return;
-        ApplyMousePosition(FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-        ApplyMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+        Input::ApplyMousePosition(FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        Input::ApplyMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
         return;
     }
     case SDL_FINGERDOWN:
@@ -219,8 +220,8 @@ void Input::ProcessEvent(const SDL_Event& e) {
         ProcessFinger(e.tfinger, e.type);
         return;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ApplyFocusLost();
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SetScreenSize(e.window.data1, e.window.data2);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::ApplyFocusLost();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Input::SetScreenSize(e.window.data1, e.window.data2);
         return;
     default:
         return;

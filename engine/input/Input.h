@@ -7,7 +7,7 @@
 //                                 frame's down/up sets clear, ended touches go,
 //                                 Began/Moved touches turn Stationary, and queued
 //                                 InputInjector input is applied;
-//   2. ProcessEvent(e)            for each SDL event polled this frame;
+//   2. InputSdl::ProcessEvent(e)  for each SDL event polled this frame;
 //   3. EndEventProcessing(dt)     with the frame's unscaled delta: smooths the axes
 //                                 and the tilt emulation.
 // So a key press shows in GetKeyDown for exactly one frame, whether it came from SDL
@@ -21,7 +21,6 @@
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 
-#include <SDL2/SDL_events.h>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -58,7 +57,6 @@ public:
 
     // Frame protocol (see above).
     static void BeginFrame();
-    static void ProcessEvent(const SDL_Event& event);
     static void EndEventProcessing(float unscaledDeltaTime);
 
     // Start() brings up SDL's controller and sensor subsystems and opens an
@@ -78,6 +76,7 @@ public:
 
 private:
     friend class InputInjector;
+    friend class InputSdl;
     // Applied at the start of the next frame, after its rollover.
     static void Enqueue(std::function<void()> change);
     static void ApplyKey(KeyCode key, bool down);

@@ -3,11 +3,16 @@
 // keyboard stand-in for a tilt sensor. Plain data; Input::Configure takes a copy.
 #include "engine/input/KeyCode.h"
 
-#include <SDL2/SDL_gamecontroller.h>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+// A pad's buttons, numbered as SDL's game controller numbers them (Gamepads reads them so).
+enum class PadButton : int {
+    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+    DPadUp, DPadDown, DPadLeft, DPadRight,
+};
 
 // An analogue pad input an axis reads, in the axis's direction.
 enum class PadAxis {
@@ -20,7 +25,7 @@ struct AxisDefinition {
     std::string name;
     std::vector<KeyCode> negativeKeys;
     std::vector<KeyCode> positiveKeys;
-    std::vector<SDL_GameControllerButton> positiveButtons; // pad buttons acting as positive keys
+    std::vector<PadButton> positiveButtons; // pad buttons acting as positive keys
     std::vector<PadAxis> padAxes;
     // Keys and buttons ramp the axis; pad sticks and triggers are read as they are.
     float sensitivity = 3.0f; // units per second toward the pressed direction
@@ -54,7 +59,7 @@ struct InputSettings {
         axes[1].padAxes = {PadAxis::LeftStickY, PadAxis::Triggers};
         axes[2].name = "Jump";
         axes[2].positiveKeys = {KeyCode::Space};
-        axes[2].positiveButtons = {SDL_CONTROLLER_BUTTON_A};
+        axes[2].positiveButtons = {PadButton::A};
         // A button axis: on and off at once, as the familiar engine sets it up.
         axes[2].sensitivity = 1000.0f;
         axes[2].gravity = 1000.0f;

@@ -1,4 +1,5 @@
 #include "engine/input/KeyCode.h"
+#include "engine/input/InputSdl.h"
 
 #include <array>
 

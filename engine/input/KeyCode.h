@@ -1,7 +1,7 @@
 #pragma once
 // Keys the game and its debug tools read. Keys are taken from SDL scancodes (the
-// physical position), so WASD steering sits under the same fingers on every layout.
-#include <SDL2/SDL_scancode.h>
+// physical position; InputSdl.h maps them), so WASD steering sits under the same
+// fingers on every layout.
 #include <cstdint>
 #include <string_view>
 
@@ -20,8 +20,5 @@ enum class KeyCode : uint8_t {
 
 // Name as written in logs ("A", "Alpha1", "LeftArrow"); "None" for values out of range.
 std::string_view ToString(KeyCode key);
-
-// KeyCode::None for scancodes the game has no use for.
-KeyCode KeyCodeFromScancode(SDL_Scancode scancode);
 
 } // namespace engine

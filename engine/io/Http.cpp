@@ -2,15 +2,11 @@
 #include "engine/io/Url.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
+#include "engine/core/WorkerPool.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <cstring>
-#include <memory>
-#include <thread>
+#include <mutex>
 
 #include <curl/curl.h>
 
@@ -22,69 +18,10 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// Owns every worker thread. A function-local static, so exit aborts and joins them
-// before the statics they use are destroyed. Finished threads are joined when the
-// next request starts.
-class Workers {
-public:
-    template <typename Fn>
-    bool Start(Fn&& work) {
-        std::lock_guard lock(mutex_);
-        if (closing_) return false;
-        Reap();
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        threads_.push_back({std::thread([work = std::forward<Fn>(work), done]() mutable {
-                                work();
-                                done->store(true);
-                            }),
-                            done});
-        return true;
-    }
-    bool Aborting() const { return aborting_.load(std::memory_order_relaxed); }
-    size_t Active() {
-        std::lock_guard lock(mutex_);
-        return static_cast<size_t>(std::count_if(threads_.begin(), threads_.end(),
-                                                  [](const Entry& e) { return !e.done->load(); }));
-    }
-    void Shutdown() {
-        std::vector<Entry> all;
-        {
-            std::lock_guard lock(mutex_);
-            closing_ = true;
-            aborting_ = true;
-            all.swap(threads_);
-        }
-        for (auto& e : all) e.thread.join();
-        std::lock_guard lock(mutex_);
-        // Later requests may start again (tests shut down between cases).
-        closing_ = false;
-        aborting_ = false;
-    }
-    ~Workers() { Shutdown(); }
-
-private:
-    struct Entry {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-    void Reap() {
-        for (auto it = threads_.begin(); it != threads_.end();) {
-            if (it->done->load()) {
-                it->thread.join();
-                it = threads_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-    std::mutex mutex_;
-    std::vector<Entry> threads_;
-    bool closing_ = false;
-    std::atomic<bool> aborting_{false};
-};
-
-Workers& TheWorkers() {
-    static Workers w;
+// A function-local static, so exit aborts and joins the transfers before the statics
+// they use are destroyed.
+WorkerPool& TheWorkers() {
+    static WorkerPool w;
     return w;
 }
 
@@ -106,7 +43,7 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
 }
 
 int OnProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return TheWorkers().Aborting() ? 1 : 0;
+    return TheWorkers().ShuttingDown() ? 1 : 0;
 }
 
 bool IsToken(const std::string& s) {
@@ -208,12 +145,12 @@ void Http::Get(std::string url, HttpOptions options, Callback callback) {
     GlobalInit();
     bool started = TheWorkers().Start([url = std::move(url), options = std::move(options), deliver]() mutable {
         HttpResult r = Perform(url, options);
-        if (!TheWorkers().Aborting()) deliver(std::move(r));
+        if (!TheWorkers().ShuttingDown()) deliver(std::move(r));
     });
     if (!started) deliver(Fail("shutting down"));
 }
 
-size_t Http::InFlight() { return TheWorkers().Active(); }
+size_t Http::InFlight() { return TheWorkers().Running(); }
 
 void Http::Shutdown() { TheWorkers().Shutdown(); }
 

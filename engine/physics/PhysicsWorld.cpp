@@ -5,43 +5,34 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace engine {
-namespace {
-PhysicsWorld* g_world = nullptr;
-}
-
 PhysicsWorld* PhysicsWorld::Existing() {
     Engine* e = Engine::Current();
-    return g_world && e && g_world->engine_ == e ? g_world : nullptr;
+    return e ? e->Find<PhysicsWorld>() : nullptr;
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
-    if (PhysicsWorld* w = Existing()) return w;
     Engine* e = Engine::Current();
     if (!e) return nullptr;
-    // The engine's hooks own the world, so it goes when the engine goes (after the
-    // engine has destroyed its objects and they have left the world).
-    std::shared_ptr<PhysicsWorld> holder(new PhysicsWorld(*e));
-    g_world = holder.get();
-    std::weak_ptr<PhysicsWorld> weak = holder;
-    e->AddHook(Phase::Physics, [holder] { holder->Step(Time::fixedDeltaTime()); });
+    if (PhysicsWorld* w = e->Find<PhysicsWorld>()) return w;
+    // The engine owns the world, so it goes when the engine goes (after the engine has
+    // destroyed its objects and they have left the world).
+    PhysicsWorld* w = e->Install(std::unique_ptr<PhysicsWorld>(new PhysicsWorld(*e)));
+    w->stepHook_ = e->AddHook(Phase::Physics, [w] { w->Step(Time::fixedDeltaTime()); });
     // The blend of interpolated bodies is set after the frame's fixed steps and before
     // Update: the dispatcher's queue runs exactly there.
-    e->AddHook(Phase::Input, [weak] {
-        auto w = weak.lock();
-        if (!w || !w->impl_->HasInterpolatingBodies()) return;
-        MainThreadDispatcher::Enqueue([weak] {
-            if (auto live = weak.lock(); live && PhysicsWorld::Existing() == live.get()) live->impl_->ApplyInterpolation();
+    w->blendHook_ = e->AddHook(Phase::Input, [w] {
+        if (!w->impl_->HasInterpolatingBodies()) return;
+        MainThreadDispatcher::Enqueue([w] {
+            if (PhysicsWorld::Existing() == w) w->impl_->ApplyInterpolation();
         });
     });
-    return g_world;
+    return w;
 }
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : impl_(std::make_unique<detail::PhysicsWorldImpl>(this)), engine_(&engine) {}
 
-PhysicsWorld::~PhysicsWorld() {
-    if (g_world == this) g_world = nullptr;
-}
+PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Step(float dt) { impl_->Step(dt); }
 void PhysicsWorld::SyncTransforms() { impl_->Sync(); }

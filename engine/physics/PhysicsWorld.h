@@ -1,7 +1,8 @@
 #pragma once
-// The physics world of the running engine, on Bullet. Made on first use (a collider or
-// body taking part, or a query) and installed into the engine's frame at
-// Phase::Physics; it lives as long as that engine. Main thread only.
+// The physics world of the running engine, on Bullet. The engine owns it (the platform
+// makes it; a bare engine makes it on first use: a collider or body taking part, or a
+// query); it steps in the engine's frame at Phase::Physics and lives as long as that
+// engine. Main thread only.
 //
 // One physics step (the engine's fixed step, Time::fixedDeltaTime; none while the time
 // scale is 0):
@@ -21,6 +22,7 @@
 // body's object, disabled components included (so a receiver can enable itself).
 // Collision callbacks need a dynamic body on one side; trigger callbacks need a body
 // (kinematic counts) on one side.
+#include "engine/core/EngineSubsystem.h"
 #include "engine/core/Math.h"
 
 #include <cstdint>
@@ -28,19 +30,18 @@
 
 namespace engine {
 
-class Engine;
 namespace detail {
 class PhysicsWorldImpl;
 }
 
-class PhysicsWorld {
+class PhysicsWorld final : public EngineSubsystem {
 public:
     // The running engine's world, made and installed on first use; null without an engine.
     static PhysicsWorld* Current();
     // The running engine's world if it has been made, else null.
     static PhysicsWorld* Existing();
 
-    ~PhysicsWorld();
+    ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
@@ -68,6 +69,7 @@ private:
     explicit PhysicsWorld(Engine& engine);
     std::unique_ptr<detail::PhysicsWorldImpl> impl_;
     Engine* engine_;
+    HookHandle stepHook_, blendHook_;
 };
 
 } // namespace engine

@@ -8,7 +8,11 @@
 #include "engine/io/Http.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/Resources.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/SdlEvents.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/UiSystem.h"
 
 #include <chrono>
@@ -28,17 +32,25 @@ Platform::Platform(Engine& engine, PlatformOptions options) : engine_(engine), o
 
     // Input state turns over before the window polls this frame's events and settles
     // after them, so these two hooks wrap the window's own Input-phase poll.
-    engine_.AddHook(Phase::Input, [] { Input::BeginFrame(); });
+    hooks_.push_back(engine_.AddHook(Phase::Input, [] { Input::BeginFrame(); }));
     if (!options_.headless && !OpenWindow()) {
         Log::Warning("[Platform] no window could be opened; running headless");
         options_.headless = true;
     }
-    engine_.AddHook(Phase::Input, [] { Input::EndEventProcessing(Time::unscaledDeltaTime()); });
+    hooks_.push_back(engine_.AddHook(Phase::Input, [] { Input::EndEventProcessing(Time::unscaledDeltaTime()); }));
+    // The engine's subsystems, in this order (it tears them down in the reverse one),
+    // after input so their Input-phase hooks see this frame's events.
+    RenderSystem::Get();
+    TweenManager::EnsureInstalled();
+    UiSystem::EnsureInstalled();
     if (!options_.headless) {
         AudioSettings audio;
         audio.output = AudioOutput::Device;
         AudioSystem::Start(audio);  // falls back to silent playback without a sound card
+    } else {
+        AudioSystem::Get();
     }
+    PhysicsWorld::Current();
     Device::SetVibrateHook([](int ms) { return Input::Rumble(ms); });
     engine_.AddQuitHook([] { PlayerPrefs::Save(); });
     Log::Info(std::string("[Platform] started ") + (options_.headless ? "headless" : "windowed") +
@@ -120,8 +132,7 @@ bool Platform::OpenWindow() {
             sizes();
             return;
         }
-        Input::ProcessEvent(e);
-        UiSystem::ProcessEvent(e);
+        SdlEvents::Forward(e);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) sizes();
         if (remember && e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED))
@@ -133,7 +144,6 @@ bool Platform::OpenWindow() {
         Input::Shutdown();
         return false;
     }
-    UiSystem::EnsureInstalled();
     window_ = std::move(w);
     return true;
 }

@@ -54,6 +54,7 @@ private:
     Engine& engine_;
     PlatformOptions options_;
     std::unique_ptr<Window> window_;
+    std::vector<HookHandle> hooks_;
     bool shutDown_ = false;
 };
 

@@ -15,25 +15,6 @@
 #include <algorithm>
 
 namespace engine {
-namespace {
-
-struct Holder {
-    std::unique_ptr<RenderSystem> system;
-    Engine* engine = nullptr;  // cleared when that engine's hooks go
-};
-
-Holder& H() {
-    static Holder h;
-    return h;
-}
-
-// Lives inside one of the engine's hooks: when the engine dies, so does the link.
-struct EngineLink {
-    ~EngineLink() { H().engine = nullptr; }
-};
-
-} // namespace
-
 template <typename T>
 void RenderSystem::AddTo(std::vector<T*>& list, T* item, int T::*index) {
     if (item->*index >= 0) return;
@@ -53,13 +34,14 @@ void RenderSystem::RemoveFrom(std::vector<T*>& list, T* item, int T::*index) {
 
 RenderSystem& RenderSystem::Get() {
     Engine* e = Engine::Current();
-    Holder& h = H();
-    if (!h.system || (e && h.engine != e)) {
-        h.system.reset(new RenderSystem());
-        h.engine = e;
-        if (e) h.system->InstallHooks();
+    if (!e) {
+        static RenderSystem detached;
+        return detached;
     }
-    return *h.system;
+    if (RenderSystem* r = e->Find<RenderSystem>()) return *r;
+    RenderSystem* r = e->Install(std::unique_ptr<RenderSystem>(new RenderSystem()));
+    r->InstallHooks(*e);
+    return *r;
 }
 
 RenderSystem::~RenderSystem() {
@@ -71,12 +53,11 @@ RenderSystem::~RenderSystem() {
     for (ParticleSystem* p : particles_) p->simIndex_ = -1;
 }
 
-void RenderSystem::InstallHooks() {
-    Engine* e = Engine::Current();
-    auto link = std::make_shared<EngineLink>();
-    e->AddHook(Phase::PostLateUpdate, [this, link] { SimulateParticles(); });
-    e->AddHook(Phase::Render, [this] { RenderFrame(); });
-    e->AddHook(Phase::EndOfFrame, [this] { Present(); });
+void RenderSystem::InstallHooks(Engine& e) {
+    // The engine owns this system and the handles take the hooks out with it.
+    hooks_.push_back(e.AddHook(Phase::PostLateUpdate, [this] { SimulateParticles(); }));
+    hooks_.push_back(e.AddHook(Phase::Render, [this] { RenderFrame(); }));
+    hooks_.push_back(e.AddHook(Phase::EndOfFrame, [this] { Present(); }));
 }
 
 void RenderSystem::Register(Renderer* r) { AddTo(renderers_, r, &Renderer::registryIndex_); }

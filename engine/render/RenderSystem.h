@@ -13,8 +13,10 @@
 // and in Phase::EndOfFrame the image goes to the window. Draw only from drawers: a
 // Render hook of your own runs outside this order.
 //
-// One RenderSystem per Engine, made on first use; its hooks and registrations end
-// with that engine. Main thread only.
+// The running engine owns one RenderSystem (the platform makes it first; a bare engine
+// gets it on first use); its hooks and registrations end with that engine. Without an
+// engine a detached one answers, outside any frame. Main thread only.
+#include "engine/core/EngineSubsystem.h"
 #include "engine/core/Math.h"
 #include "engine/render/DrawCollector.h"
 #include "engine/render/DrawList.h"
@@ -62,10 +64,10 @@ struct FrameStats {
     size_t instances = 0;
 };
 
-class RenderSystem {
+class RenderSystem final : public EngineSubsystem {
 public:
     static RenderSystem& Get();
-    ~RenderSystem();
+    ~RenderSystem() override;
 
     // Registration (the components do this themselves).
     void Register(Renderer* r);
@@ -127,7 +129,7 @@ public:
 
 private:
     RenderSystem() = default;
-    void InstallHooks();
+    void InstallHooks(Engine& e);
     OverlayContext Context();
     template <typename T> static void AddTo(std::vector<T*>& list, T* item, int T::*index);
     template <typename T> static void RemoveFrom(std::vector<T*>& list, T* item, int T::*index);
@@ -153,6 +155,7 @@ private:
     std::vector<Drawer> drawers_;
     int nextDrawerId_ = 1;
     bool drewFrame_ = false;
+    std::vector<HookHandle> hooks_;
 };
 
 } // namespace engine

@@ -112,6 +112,7 @@ void Window::Close() {
     }
     *alive_ = false;
     alive_ = std::make_shared<bool>(true);
+    pollHook_.Remove();
     if (context_) SDL_GL_DeleteContext(context_);
     context_ = nullptr;
     if (window_) {
@@ -125,7 +126,7 @@ bool Window::Attach(Engine& engine, bool pollInInputPhase) {
     if (!window_) return false;
     if (pollInInputPhase) {
         std::weak_ptr<bool> alive = alive_;
-        engine.AddHook(Phase::Input, [this, alive] {
+        pollHook_ = engine.AddHook(Phase::Input, [this, alive] {
             if (auto a = alive.lock(); a && *a) PollEvents();
         });
     }

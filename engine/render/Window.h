@@ -5,6 +5,7 @@
 // a close request and focus changes go to their callbacks, size changes reach
 // RenderSystem and Device, and RenderSystem draws through this window's context.
 // Headless runs never make a Window. Main thread only.
+#include "engine/core/EngineSubsystem.h"
 #include "engine/render/GlApi.h"
 
 #include <SDL2/SDL_events.h>
@@ -75,6 +76,7 @@ private:
     uint64_t qualityVersion_ = 0;
     int swapInterval_ = -1;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    HookHandle pollHook_;
     struct Listener {
         int id;
         std::function<void(const SDL_Event&)> fn;

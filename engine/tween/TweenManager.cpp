@@ -10,44 +10,36 @@
 namespace engine {
 namespace {
 
-// Lives inside the frame hooks of one engine; when that engine is destroyed the hooks
-// go, and with them this token, which drops every tween of that engine's run.
-struct Installation {
-    ~Installation();
-};
-
-struct State {
+// The live tweens of one engine, owned by it: they go with that engine's run.
+struct TweenState final : EngineSubsystem {
     std::vector<std::shared_ptr<detail::TweenCore>> tweens;
     int updating = 0;
-    Ease defaultEase = Ease::OutQuad;
-    std::weak_ptr<Installation> installed;
-    Engine* engine = nullptr;
+    HookHandle fixedHook, frameHook;
+    ~TweenState() override {
+        // Out of the list first: a tween's last callbacks may ask the manager.
+        auto dropped = std::move(tweens);
+        tweens.clear();
+    }
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+Ease g_defaultEase = Ease::OutQuad;  // a setting of the program, kept across engines
 
-Installation::~Installation() {
-    auto& s = S();
-    s.engine = nullptr;
-    auto dropped = std::move(s.tweens);
-    s.tweens.clear();
-}
-
-void EnsureInstalled() {
+// The running engine's tweens, made with its frame hooks on first use; without an
+// engine, tweens that only Update (benchmarks, tools) moves.
+TweenState& S() {
     Engine* e = Engine::Current();
-    auto& s = S();
-    if (!e || (s.engine == e && !s.installed.expired())) return;
-    auto token = std::make_shared<Installation>();
-    s.installed = token;
-    s.engine = e;
-    e->AddHook(Phase::FixedTweens, [token] { TweenManager::Update(TweenUpdate::Fixed, Time::deltaTime()); });
-    e->AddHook(Phase::Tweens, [token] {
+    if (!e) {
+        static TweenState detached;
+        return detached;
+    }
+    if (TweenState* s = e->Find<TweenState>()) return *s;
+    TweenState* s = e->Install(std::make_unique<TweenState>());
+    s->fixedHook = e->AddHook(Phase::FixedTweens, [] { TweenManager::Update(TweenUpdate::Fixed, Time::deltaTime()); });
+    s->frameHook = e->AddHook(Phase::Tweens, [] {
         TweenManager::Update(TweenUpdate::Scaled, Time::deltaTime());
         TweenManager::Update(TweenUpdate::Unscaled, Time::unscaledDeltaTime());
     });
+    return *s;
 }
 
 bool TopLevel(const detail::TweenCore& c) { return c.alive() && !c.parent; }
@@ -76,11 +68,14 @@ int ForMatching(Pred pred, Fn fn) {
 
 } // namespace
 
-Ease TweenManager::defaultEase() { return S().defaultEase; }
-void TweenManager::SetDefaultEase(Ease ease) { S().defaultEase = ease == Ease::Unset ? Ease::OutQuad : ease; }
+void TweenManager::EnsureInstalled() {
+    if (Engine::Current()) S();
+}
+
+Ease TweenManager::defaultEase() { return g_defaultEase; }
+void TweenManager::SetDefaultEase(Ease ease) { g_defaultEase = ease == Ease::Unset ? Ease::OutQuad : ease; }
 
 void TweenManager::Add(const std::shared_ptr<detail::TweenCore>& core) {
-    EnsureInstalled();
     S().tweens.push_back(core);
 }
 

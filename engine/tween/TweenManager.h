@@ -1,8 +1,8 @@
 #pragma once
-// The one tween manager: owns the live tweens, advances them in the frame and finds them
-// by id or target. See Tween.h for the rules tweens follow. Installs its frame hooks in
-// Engine::Current() on the first tween created under that engine and forgets every tween
-// when that engine goes away. Main thread only.
+// The one tween manager: advances the live tweens in the frame and finds them by id or
+// target. See Tween.h for the rules tweens follow. The tweens belong to the running
+// engine (a subsystem it owns, made with its frame hooks by the platform or on first
+// use) and go with it. Main thread only.
 #include "engine/tween/Tween.h"
 
 #include <cstddef>
@@ -12,6 +12,10 @@ namespace engine {
 class TweenManager {
 public:
     // The ease of new tweens that set none (Ease::Unset resolves to it).
+    // Makes the running engine's tweens and their frame hooks now (the platform does so
+    // in its fixed order; otherwise the first tween does).
+    static void EnsureInstalled();
+
     static Ease defaultEase();
     static void SetDefaultEase(Ease ease);
 

@@ -14,26 +14,35 @@
 namespace engine {
 namespace {
 
-struct Installation {
-    ~Installation();
-};
-
-struct State {
-    std::weak_ptr<Installation> installed;
-    Engine* engine = nullptr;
+// The UI's part of one engine's frame: its batch and its hooks into the frame and the
+// renderer, which go with it.
+struct UiState final : EngineSubsystem {
     UiBatcher batcher;
     UiDrawList list;
     int builtFrame = -1;
+    HookHandle inputHook;
+    int overlayDrawer = 0, cameraDrawer = 0;
+    ~UiState() override {
+        // Made after the renderer, so the engine still has it now.
+        if (overlayDrawer || cameraDrawer) {
+            RenderSystem& rs = RenderSystem::Get();
+            rs.RemoveDrawer(overlayDrawer);
+            rs.RemoveDrawer(cameraDrawer);
+        }
+    }
 };
 
-State& S() {
-    static State s;
-    return s;
+UiState* Installed() {
+    Engine* e = Engine::Current();
+    return e ? e->Find<UiState>() : nullptr;
 }
 
-Installation::~Installation() {
-    S().engine = nullptr;
-    S().list.Clear();
+// The running engine's state; without an engine, a batch of its own (tools, benchmarks).
+UiState& S() {
+    UiSystem::EnsureInstalled();
+    if (UiState* s = Installed()) return *s;
+    static UiState detached;
+    return detached;
 }
 
 // Sends the commands of one kind to the quad batch; `toWindow` maps a vertex to window
@@ -108,36 +117,19 @@ void DrawWorld(const CameraDrawContext& ctx) {
 
 void UiSystem::EnsureInstalled() {
     Engine* e = Engine::Current();
-    auto& s = S();
-    if (!e || (s.engine == e && !s.installed.expired())) return;
-    auto token = std::make_shared<Installation>();
-    s.installed = token;
-    s.engine = e;
-    e->AddHook(Phase::Input, [token] {
+    if (!e || Installed()) return;
+    // The renderer first: the engine tears down the last made first, and the UI's
+    // drawers must leave the renderer before it goes.
+    RenderSystem& rs = RenderSystem::Get();
+    UiState* s = e->Install(std::make_unique<UiState>());
+    s->inputHook = e->AddHook(Phase::Input, [] {
         if (EventSystem* es = EventSystem::current()) {
             Canvas::ForceUpdateCanvases();
             es->Process();
         }
     });
-    // Held weakly: the renderer may outlive the engine's hooks, and only those tell
-    // when this engine has gone.
-    std::weak_ptr<Installation> weak = token;
-    RenderSystem& rs = RenderSystem::Get();
-    rs.AddOverlayDrawer(100, [weak](const OverlayContext& ctx) {
-        if (!weak.expired()) DrawOverlay(ctx);
-    });
-    rs.AddCameraDrawer(100, [weak](const CameraDrawContext& ctx) {
-        if (!weak.expired()) DrawWorld(ctx);
-    });
-}
-
-void UiSystem::ProcessEvent(const SDL_Event& e) {
-    if (e.type == SDL_TEXTINPUT) {
-        EventSystem::ProcessTextInput(std::string(e.text.text));
-    } else if (e.type == SDL_MOUSEWHEEL) {
-        float dir = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-        EventSystem::ProcessScroll(Vector2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * dir);
-    }
+    s->overlayDrawer = rs.AddOverlayDrawer(100, [](const OverlayContext& ctx) { DrawOverlay(ctx); });
+    s->cameraDrawer = rs.AddCameraDrawer(100, [](const CameraDrawContext& ctx) { DrawWorld(ctx); });
 }
 
 const UiDrawList& UiSystem::BuildDrawList() {

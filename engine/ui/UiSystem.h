@@ -7,20 +7,17 @@
 //    canvases (laid out and batched then), and each camera's stage draws the
 //    world-space canvases seen by it (on top of that camera's opaque scene).
 // Headless there is no drawing and nothing is batched unless asked (BuildDrawList).
-// The window's owner forwards its SDL events to ProcessEvent for typed text and the
-// mouse wheel. Main thread only.
+// Typed text and the mouse wheel reach the UI through EventSystem::ProcessTextInput and
+// ProcessScroll (the platform's event backend calls them). The wiring belongs to the
+// running engine (the platform makes it after the renderer) and goes with it. Main
+// thread only.
 #include "engine/ui/UiMesh.h"
-
-#include <SDL2/SDL_events.h>
 
 namespace engine {
 
 class UiSystem {
 public:
     static void EnsureInstalled();
-    // SDL_TEXTINPUT goes to the selected input field, SDL_MOUSEWHEEL to the scroll
-    // handler under the mouse; other events are ignored.
-    static void ProcessEvent(const SDL_Event& e);
     // Lays out and batches every canvas now (also headless).
     static const UiDrawList& BuildDrawList();
     static const UiDrawList& lastDrawList();

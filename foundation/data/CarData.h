@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/io/JsonMap.h"
+#include "foundation/data/EnumJson.h"
 #include "foundation/data/CarModel.h"
 #include "foundation/data/CarModelSaveData.h"
 
@@ -15,6 +16,10 @@ public:
     float accelbase = 0;
     float handlingbase = 0;
     float nitrobase = 0;
+    // Screens, popups and the race keep CarModel* into this list (the data hub's copy)
+    // for as long as they live. That holds because the list is filled once, when the
+    // data loads, and never grows, shrinks or is replaced afterwards: code that must add
+    // or drop cars at run time has to refer to them by carId instead.
     std::vector<CarModel> listCars;
 
     // Merges saved state by car id and item id. Unknown car and item ids are skipped;

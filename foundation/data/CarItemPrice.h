@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/io/JsonMap.h"
+#include "foundation/data/EnumJson.h"
 
 struct CarItemPrice {
     int upgradePrice = 0;  // gold per upgrade step

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/io/JsonMap.h"
+#include "foundation/data/EnumJson.h"
 #include "foundation/data/BodyKitSaveData.h"
 #include "foundation/data/CarClass.h"
 #include "foundation/data/CarExtraPower.h"

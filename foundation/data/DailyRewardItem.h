@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/io/JsonMap.h"
+#include "foundation/data/EnumJson.h"
 #include "foundation/data/DailyRewardType.h"
 
 struct DailyRewardItem {

@@ -52,7 +52,7 @@ public:
 
     // -- working copies, made from the authored assets at load --------------------------
     AIDatas aIDatas;
-    CarData carDatas;
+    CarData carDatas;  // filled once at load; its cars stay put (see CarData::listCars)
     ColorDatas colorDatas;
     WheelData wheelList;
     PlateData plateList;

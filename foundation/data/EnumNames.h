@@ -1,13 +1,12 @@
 #pragma once
 // Name tables for the catalogue's enums. Each enum header defines
 //     constexpr auto EnumNameTable(MyEnum) { return std::to_array<EnumName<MyEnum>>({...}); }
-// and gets ToString / TryParseEnum, and the JSON mapping reads and writes the enum by
-// its name (as the catalogue files spell it) through the codec below.
+// and gets ToString / TryParseEnum. The JSON mapping by name lives in EnumJson.h, so
+// the many files that only name an enum do not compile the JSON library.
 #include <array>
 #include <string>
 #include <string_view>
-
-#include "engine/io/JsonMap.h"
+#include <type_traits>
 
 template <class E>
 struct EnumName {
@@ -36,18 +35,3 @@ bool TryParseEnum(std::string_view name, E& out) {
         }
     return false;
 }
-
-namespace engine::jsonmap {
-
-template <NamedEnum E>
-struct Codec<E> {
-    template <class J>
-    static bool Read(const J& v, E& out, Context& ctx) {
-        if (v.is_string() && TryParseEnum(v.template get_ref<const std::string&>(), out)) return true;
-        Report(ctx, "expected a name of the enum, got " + Describe(v));
-        return false;
-    }
-    static nlohmann::ordered_json Write(E v, Context&) { return ToString(v); }
-};
-
-} // namespace engine::jsonmap

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/io/JsonMap.h"
+#include "foundation/data/EnumJson.h"
 #include "foundation/data/ExtraPowerType.h"
 
 struct ItemDataBase {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/io/JsonMap.h"
+#include "foundation/data/EnumJson.h"
 
 // Per Mission level: how many crash and time-out losses the level tolerates before the
 // race eases it.

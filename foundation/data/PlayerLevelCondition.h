@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/io/JsonMap.h"
+#include "foundation/data/EnumJson.h"
 
 // One player level: the experience needed to leave it. Entry i of the table is level i + 1.
 struct PlayerLevelCondition {

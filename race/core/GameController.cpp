@@ -117,6 +117,11 @@ void GameController::OnReward(Pelko::ADTYPE _reward) {
     if (UIIngameController* hud = UIIngameController::Instance()) hud->OnReward(_reward);
 }
 
+void GameController::Awake() {
+    Singleton<GameController>::Awake();
+    if (!IsDuplicate()) AnswerRaceStatus();
+}
+
 void GameController::OnEnable() {
     Pelko::AdsController* ads = Pelko::AdsController::instance();
     if (!ads || rewardToken_) return;

@@ -11,17 +11,18 @@
 #include "foundation/app/StaticInstance.h"
 #include "foundation/data/TutorialID.h"
 #include "services/ads/ADTYPE.h"
+#include "vehicle/car/RaceStatus.h"
 
 class GameRaceController;
 namespace KRT {
 class VehicleController;
 }
 
-class GameController : public Singleton<GameController> {
+class GameController : public Singleton<GameController>, public KRT::RaceStatus {
 public:
     engine::Ref<GameRaceController> raceController;  // scene data
 
-    bool isRace() const;
+    bool isRace() const override;
     bool isBoosting() const;
     bool isUseTutorial() const;
     KRT::VehicleController* player() const;
@@ -47,6 +48,7 @@ public:
     // race scene is active.
     void OnReward(Pelko::ADTYPE _reward);
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;

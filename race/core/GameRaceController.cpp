@@ -476,11 +476,13 @@ Sequence GameRaceController::GameStartConfig() {
     }
     startConfigBegun_ = true;
     UIIngameController* hud = uiIngameController.get();
-    VehiclePropManager* car = player.get();
-    if (!car) co_return;
+    if (!player) co_return;
 
     if (currentMode == ModeOption::Mission && hud) co_await hud->ShowSupperCarInfor(isUseSupperCar, currentCarModel);
-    if (!player) co_return;
+    // Read after the wait: the car may have gone (or been replaced) meanwhile, which a
+    // pointer taken before it could not tell.
+    VehiclePropManager* car = player.get();
+    if (!car) co_return;
     bool isSS = currentCarModel && currentCarModel->carClass == CarClass::SS;
     if (isSS)
         if (KRT::VehicleStandardInput* driver = car->vehicleStandardInput.get())

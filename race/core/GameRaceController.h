@@ -25,7 +25,7 @@
 #include "foundation/data/TutorialID.h"
 #include "race/core/LoseType.h"
 #include "race/core/RaceOutcome.h"
-#include "race/world/ItemType.h"
+#include "vehicle/car/ItemType.h"
 #include "screens/PlayerResultStats.h"
 #include "vehicle/car/VehiclePropManager.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "race/world/ItemType.h"
+#include "vehicle/car/ItemType.h"
 
 class ItemTrigger;
 

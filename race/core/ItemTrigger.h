@@ -6,7 +6,7 @@
 // spawner. Main thread (physics steps and trigger callbacks).
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "race/world/ItemType.h"
+#include "vehicle/car/ItemType.h"
 
 class AISpawn;
 class GameRaceController;

@@ -9,6 +9,7 @@
 #include "services/ads/MrecName.h"
 
 #include <limits>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 // The "AdsUnit" remote value: ad unit ids by slot, matched by field name; a field the
 // JSON leaves out stays empty. The suffix _1 or _2 is the id's fallback tier.
 #include "engine/io/JsonMap.h"
+#include "foundation/data/EnumJson.h"
 
 #include <string>
 

@@ -24,10 +24,11 @@ struct DebugFixture : ::testing::Test {
     Engine engine;
     DebugManager* debug = nullptr;
     GameObject* home = nullptr;
+    HookHandle inputHook;
 
     void SetUp() override {
         Input::Reset();
-        engine.AddHook(Phase::Input, [] {
+        inputHook = engine.AddHook(Phase::Input, [] {
             Input::BeginFrame();
             Input::EndEventProcessing(Time::unscaledDeltaTime());
         });

@@ -14,7 +14,7 @@ TEST(CarDemoScene, TheOnScreenButtonsDriveTheCar) {
     Engine engine;
     Input::Reset();
     Canvas::SetScreenSizeOverride({1920, 1080});
-    engine.AddHook(Phase::Input, [] {
+    HookHandle inputHook = engine.AddHook(Phase::Input, [] {
         Input::BeginFrame();
         Input::EndEventProcessing(Time::unscaledDeltaTime());
     });

@@ -20,6 +20,7 @@ constexpr float kStep = 0.02f;
 
 struct CarWorld {
     engine::Engine engine;
+    engine::HookHandle inputBegins, inputEnds;
     CarDemo::Road road;
     CarDemo::Car car;
 
@@ -28,8 +29,8 @@ struct CarWorld {
     explicit CarWorld(bool driven = false, float roadLength = 2000.0f) {
         engine::Input::Reset();
         KRT::InputManager::MobileInput = {};
-        engine.AddHook(engine::Phase::Input, [] { engine::Input::BeginFrame(); });
-        engine.AddHook(engine::Phase::Input, [] { engine::Input::EndEventProcessing(kStep); });
+        inputBegins = engine.AddHook(engine::Phase::Input, [] { engine::Input::BeginFrame(); });
+        inputEnds = engine.AddHook(engine::Phase::Input, [] { engine::Input::EndEventProcessing(kStep); });
         road = CarDemo::BuildRoad(roadLength);
         car = CarDemo::BuildCar(engine::Vector3(0.0f, CarDemo::RestHeight(), 0.0f));
         if (driven) {

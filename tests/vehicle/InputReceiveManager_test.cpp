@@ -27,7 +27,7 @@ protected:
         SoundTest::SetUp();
         Input::Reset();
         Canvas::SetScreenSizeOverride({1920, 1080});
-        engine().AddHook(Phase::Input, [] {
+        inputHook_ = engine().AddHook(Phase::Input, [] {
             Input::BeginFrame();
             Input::EndEventProcessing(Time::unscaledDeltaTime());
         });
@@ -62,6 +62,7 @@ protected:
     SoundFX* fx = nullptr;
     UIManager* ui = nullptr;
     InputReceiveManager* receiver = nullptr;
+    engine::HookHandle inputHook_;
 };
 
 TEST_F(InputReceiveManagerTest, OneClickPerDebounceForTouchesOverTheUI) {

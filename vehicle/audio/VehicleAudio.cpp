@@ -5,10 +5,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
-#include "race/core/GameController.h"
 #include "vehicle/audio/EngineSoundBridge.h"
 #include "vehicle/audio/LayeredSoundBase.h"
 #include "vehicle/audio/SoundManager.h"
+#include "vehicle/car/RaceStatus.h"
 #include "vehicle/physics/VehicleController.h"
 
 #include <cmath>
@@ -82,8 +82,7 @@ void VehicleAudio::OnExterior(bool isOnExterior) {
 float VehicleAudio::systemSoundVolume() const { return SoundManager::volume * scaleVolume; }
 
 bool VehicleAudio::isRace() const {
-    GameController* gc = GameController::Instance();
-    return gc && gc->isRace();
+    return KRT::RaceStatus::RaceOn();
 }
 
 void VehicleAudio::StopAllAudioSources() {

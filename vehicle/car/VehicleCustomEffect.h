@@ -9,7 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "race/world/ItemType.h"
+#include "vehicle/car/ItemType.h"
 #include "vehicle/car/ConditionalParticles.h"
 
 namespace engine {

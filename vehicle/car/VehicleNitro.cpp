@@ -7,8 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
-#include "race/core/GameController.h"
 #include "vehicle/audio/SoundManager.h"
+#include "vehicle/car/RaceStatus.h"
 #include "vehicle/physics/VehicleController.h"
 
 namespace {
@@ -52,8 +52,7 @@ void VehicleNitro::Awake() {
     boostSnd.condition = [self] {
         VehicleNitro* n = self.get();
         if (!n || !n->_boosting || !n->useEffect) return false;
-        GameController* game = GameController::Instance();
-        return game && game->isRace();
+        return KRT::RaceStatus::RaceOn();
     };
 }
 

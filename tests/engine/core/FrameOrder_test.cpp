@@ -38,6 +38,7 @@ struct Recorder : Component {
 TEST(FrameOrder, OneFrameRunsEveryPhaseInTheDocumentedOrder) {
     g_order.clear();
     Engine engine;
+    std::vector<HookHandle> hooks;
     for (auto [phase, name] : std::vector<std::pair<Phase, const char*>>{{Phase::Input, "hook:Input"},
                                                                           {Phase::FixedTweens, "hook:FixedTweens"},
                                                                           {Phase::Physics, "hook:Physics"},
@@ -45,7 +46,7 @@ TEST(FrameOrder, OneFrameRunsEveryPhaseInTheDocumentedOrder) {
                                                                           {Phase::PostLateUpdate, "hook:PostLate"},
                                                                           {Phase::Render, "hook:Render"},
                                                                           {Phase::EndOfFrame, "hook:EndOfFrame"}})
-        engine.AddHook(phase, [n = std::string(name)] { g_order.push_back(n); });
+        hooks.push_back(engine.AddHook(phase, [n = std::string(name)] { g_order.push_back(n); }));
     GameObject::Create("r")->AddComponent<Recorder>();
     engine.RunFrame(0.02f);  // frame 1: sequences are started from Update
     g_order.clear();

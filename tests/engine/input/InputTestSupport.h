@@ -1,6 +1,7 @@
 #pragma once
 // Frame driving and hand-built SDL events for the input tests.
 #include "engine/input/Input.h"
+#include "engine/input/InputSdl.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ protected:
     // One frame of the engine loop with these events polled.
     static void Frame(std::initializer_list<SDL_Event> events = {}, float dt = kFrame) {
         Input::BeginFrame();
-        for (const SDL_Event& e : events) Input::ProcessEvent(e);
+        for (const SDL_Event& e : events) InputSdl::ProcessEvent(e);
         Input::EndEventProcessing(dt);
     }
     static void Frames(int n, float dt = kFrame) {

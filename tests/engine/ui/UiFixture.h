@@ -20,11 +20,12 @@ struct UiFixture : ::testing::Test {
     Engine engine;
     Canvas* canvas = nullptr;
     EventSystem* events = nullptr;
+    HookHandle inputHook;
 
     UiFixture() {
         Input::Reset();
         Canvas::SetScreenSizeOverride({1920, 1080});
-        engine.AddHook(Phase::Input, [] {
+        inputHook = engine.AddHook(Phase::Input, [] {
             Input::BeginFrame();
             Input::EndEventProcessing(Time::unscaledDeltaTime());
         });

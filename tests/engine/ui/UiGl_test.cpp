@@ -33,7 +33,6 @@ protected:
             if (std::getenv("TURBOLANE_REQUIRE_GL")) FAIL() << "TURBOLANE_REQUIRE_GL is set but no GL window opened";
             GTEST_SKIP() << "no display with OpenGL 3.3";
         }
-        window_->AddEventListener(UiSystem::ProcessEvent);
         GameObject* cam = GameObject::Create("Camera");
         cam->SetTag("MainCamera");
         auto* c = cam->AddComponent<Camera>();

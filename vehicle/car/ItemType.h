@@ -1,5 +1,6 @@
 #pragma once
-// The kinds of pickup on the race road; the value indexes the pickup templates.
+// The kinds of pickup on the race road; the value indexes the pickup templates. Kept
+// with the car, whose effects show each kind, so the car needs no race header.
 #include "foundation/data/EnumNames.h"
 
 enum class ItemType : int { GOLD = 0, DIAMOND = 1, NITRO = 2 };
