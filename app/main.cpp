@@ -8,7 +8,9 @@
 #include "scenes/RaceSceneLauncher.h"
 #include "scenes/SceneRegistry.h"
 #include "sdk/ServicesSettings.h"
-#include "screens/RaceLoopAutopilot.h"
+#include "drivers/AutopilotRace.h"
+#include "drivers/Demos.h"
+#include "drivers/RaceLoopAutopilot.h"
 
 #include <CLI/CLI.hpp>
 #include <cmath>
@@ -107,6 +109,7 @@ int main(int argc, char** argv) {
     engine::Engine engine;
     engine::Platform platform(engine, options);
     SceneRegistry::RegisterBuildList();
+    Demos::Register();
     RaceSceneLauncher::RaceRequest raceRequest;
     std::string raceError;
     if (!race.empty() && !RaceSceneLauncher::ParseRace(race, raceRequest, raceError)) {
@@ -114,7 +117,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!race.empty() && autopilot) {
-        RaceSceneLauncher::Launch(raceRequest, autopilot);
+        AutopilotRace::Launch(raceRequest);
     } else if (!race.empty()) {
         // Played as the game plays it: boot, garage, then straight into the race.
         CommandLineRace::Launch(raceRequest);
@@ -135,5 +138,5 @@ int main(int argc, char** argv) {
     platform.Shutdown();
     engine::Log::Info("[turbolane] ran " + std::to_string(ran) + " frames");
     if (races > 0) return rc ? rc : RaceLoopAutopilot::ExitCode();
-    return rc ? rc : RaceSceneLauncher::ExitCode();
+    return rc ? rc : AutopilotRace::ExitCode();
 }

@@ -13,7 +13,7 @@
 #include "foundation/data/DataManager.h"
 #include "race/core/GameController.h"
 #include "race/core/GameRaceController.h"
-#include "race/core/RaceAutopilot.h"
+#include "drivers/RaceAutopilot.h"
 #include "scenes/RaceScene.h"
 #include "scenes/RaceSceneLauncher.h"
 

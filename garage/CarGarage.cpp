@@ -48,18 +48,15 @@ void CarGarage::Start() {
 
 void CarGarage::OnEnable() {
     Pelko::AdsController* ads = Pelko::AdsController::instance();
-    if (!ads || rewardSub_) return;
-    rewardHub_ = ads;
-    rewardSub_ = ads->OnRewardComplete.Add([self = Ref<CarGarage>(this)](Pelko::ADTYPE reward) {
+    if (!ads || rewardSub_.active()) return;
+    rewardSub_ = ads->OnRewardComplete.Subscribe([self = Ref<CarGarage>(this)](Pelko::ADTYPE reward) {
         if (CarGarage* list = self.get()) list->OnClampCarReward(reward);
     });
 }
 
 void CarGarage::OnDisable() {
     if (RectTransform* content = contentPanel.get()) TweenManager::KillTarget(content);
-    if (Pelko::AdsController* ads = rewardHub_.get(); ads && rewardSub_) ads->OnRewardComplete.Remove(rewardSub_);
-    rewardSub_ = 0;
-    rewardHub_ = nullptr;
+    rewardSub_.Reset();
 }
 
 void CarGarage::InitCarList(pupGarage* garage, DataManager* data) {

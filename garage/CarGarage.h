@@ -78,7 +78,6 @@ private:
 
     std::vector<engine::Ref<UISelectCar>> _UISelectCarList;
     engine::Ref<UISelectCar> _currentCar;
-    engine::Ref<Pelko::AdsController> rewardHub_;  // where OnClampCarReward is subscribed
-    engine::EventToken rewardSub_ = 0;
+    engine::Subscription rewardSub_;
     bool originRecorded_ = false;
 };

@@ -69,16 +69,14 @@ void PopupGift::OnEnable() {
     popupBase::OnEnable();
     if (Pelko::AdsController* ads = Pelko::AdsController::instance()) {
         Ref<PopupGift> self(this);
-        rewardToken_ = ads->OnRewardComplete.Add([self](Pelko::ADTYPE reward) {
+        rewardToken_ = ads->OnRewardComplete.Subscribe([self](Pelko::ADTYPE reward) {
             if (PopupGift* p = self.get()) p->OnReward(reward);
         });
     }
 }
 
 void PopupGift::OnDisable() {
-    if (Pelko::AdsController* ads = Pelko::AdsController::instance(); ads && rewardToken_)
-        ads->OnRewardComplete.Remove(rewardToken_);
-    rewardToken_ = 0;
+    rewardToken_.Reset();
     popupBase::OnDisable();
 }
 

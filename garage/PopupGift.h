@@ -83,6 +83,6 @@ private:
     void SetTexts(const std::string& heading, const std::string& body);
     static void Toast(const std::string& text, bool notice);
 
-    engine::EventToken rewardToken_ = 0;
+    engine::Subscription rewardToken_;
     static inline engine::Ref<PopupGift> instance_;
 };

@@ -38,7 +38,7 @@ void PopupRentCar::OnEnable() {
     popupBase::OnEnable();
     if (Pelko::AdsController* ads = Pelko::AdsController::instance()) {
         Ref<PopupRentCar> self(this);
-        rewardToken_ = ads->OnRewardComplete.Add([self](Pelko::ADTYPE reward) {
+        rewardToken_ = ads->OnRewardComplete.Subscribe([self](Pelko::ADTYPE reward) {
             if (PopupRentCar* p = self.get()) p->OnReward(reward);
         });
     }
@@ -46,9 +46,7 @@ void PopupRentCar::OnEnable() {
 
 void PopupRentCar::OnDisable() {
     popupBase::OnDisable();
-    if (Pelko::AdsController* ads = Pelko::AdsController::instance(); ads && rewardToken_)
-        ads->OnRewardComplete.Remove(rewardToken_);
-    rewardToken_ = 0;
+    rewardToken_.Reset();
 }
 
 void PopupRentCar::GetCarInfor(CarModel* car, Pelko::ADTYPE rewardType) {

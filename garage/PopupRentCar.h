@@ -66,5 +66,5 @@ private:
 
     engine::Tween ringTween_;
     bool ringDone_ = false;
-    engine::EventToken rewardToken_ = 0;
+    engine::Subscription rewardToken_;
 };

@@ -1,12 +1,10 @@
 #include "scenes/RaceSceneLauncher.h"
 
 #include <charconv>
-#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/Application.h"
 #include "engine/ui/Canvas.h"
@@ -16,7 +14,6 @@
 #include "foundation/data/Catalogue.h"
 #include "foundation/data/DataManager.h"
 #include "race/camera/CurvedWorld.h"
-#include "race/core/RaceAutopilot.h"
 #include "race/core/UIIngameController.h"
 #include "race/world/AIGameLevel.h"
 #include "scenes/RaceScene.h"
@@ -38,15 +35,12 @@ T* Service(const char* name) {
     return o->AddComponent<T>();
 }
 
-bool g_waitingForOutcome = false;
-bool g_outcome = false;
-
 // Runs the load, the level set-up and the scene load in order.
 class RaceLaunch : public engine::Component {
 public:
     RaceRequest request;
     Services services;
-    bool autopilot = false;
+    std::function<void(engine::GameObject*)> driver;
 
     void Start() override { StartSequence(Run()); }
 
@@ -55,15 +49,7 @@ public:
         std::string scene = PrepareRace(services, request);
         Log::Info("[RaceSceneLauncher] " + std::string(ToString(request.mode)) + " level " +
                   std::to_string(request.level) + " in " + scene);
-        if (autopilot) {
-            auto* pilot = gameObject()->AddComponent<RaceAutopilot>();
-            pilot->onRaceOver.Add([](const RaceOutcome& o) {
-                std::printf("outcome: %s\n", o.Describe().c_str());
-                std::fflush(stdout);
-                g_outcome = o.kind != RaceOutcome::Kind::BackToGarage;
-                engine::Application::RequestQuit();
-            });
-        }
+        if (driver) driver(gameObject());
         if (!engine::SceneManager::LoadSceneAsync(scene, engine::LoadSceneMode::Single)) {
             Log::Error("[RaceSceneLauncher] no race scene '" + scene + "'");
             engine::Application::RequestQuit();
@@ -166,13 +152,8 @@ std::string PrepareRace(const Services& services, const RaceRequest& request) {
     return mode == ModeOption::Event ? "event_day" : "city_day";
 }
 
-void Launch(const RaceRequest& request, bool autopilot) {
+void Launch(const RaceRequest& request, std::function<void(engine::GameObject*)> driver) {
     RegisterRaceScenes();
-    if (autopilot) {
-        // One race plays the same way every run.
-        engine::Random::Global().SetSeed(1);
-        g_waitingForOutcome = true;
-    }
     Services services = BuildServices(true);
     // A race from the command line teaches as the game does; the tests' races leave the
     // lesson out unless they ask for it.
@@ -182,9 +163,7 @@ void Launch(const RaceRequest& request, bool autopilot) {
     auto* launch = o->AddComponent<RaceLaunch>();
     launch->request = request;
     launch->services = services;
-    launch->autopilot = autopilot;
+    launch->driver = std::move(driver);
 }
-
-int ExitCode() { return g_waitingForOutcome && !g_outcome ? 1 : 0; }
 
 } // namespace RaceSceneLauncher

@@ -1,5 +1,6 @@
 #pragma once
-// One race straight from the command line (`turbolane --race MODE:LEVEL [--autopilot]`)
+// One race straight from the command line (`turbolane --race MODE:LEVEL --autopilot`, with
+// the driver from the drivers library)
 // and the same set-up for the whole-race tests: the services a race reads from the main
 // scene (data hub, app flow, HUD, rival tuning, sounds, listener, curved world) made as
 // persistent objects, the data loaded, the mode and level set as the race flow sets them
@@ -7,6 +8,7 @@
 // Special; Event and Dual pick the rival's car and the fake opponent), and the race
 // scene loaded. The app flow is there for its fields and its
 // result handlers only: its start-up does not run. Main thread only.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +16,10 @@
 
 class DataManager;
 class GameManager;
-class RaceAutopilot;
 class UIIngameController;
+namespace engine {
+class GameObject;
+}
 
 namespace RaceSceneLauncher {
 
@@ -39,10 +43,8 @@ Services BuildServices(bool loadSounds);
 // app flow, then the name of the race scene to load.
 std::string PrepareRace(const Services& services, const RaceRequest& request);
 
-// Starts the whole thing from main(): the services, the load, the race scene and, with
-// `autopilot`, the test driver, which prints the outcome and quits the app.
-void Launch(const RaceRequest& request, bool autopilot);
-// 0 once an autopilot race reached its outcome (or without the autopilot), else 1.
-int ExitCode();
+// Starts the whole thing: the services, the load, then `driver` (when given) on the
+// launcher's persistent object, then the race scene.
+void Launch(const RaceRequest& request, std::function<void(engine::GameObject*)> driver = {});
 
 } // namespace RaceSceneLauncher

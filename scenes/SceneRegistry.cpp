@@ -5,12 +5,8 @@
 #include "scenes/CarDemoScene.h"
 #include "scenes/GarageSceneBuilder.h"
 #include "scenes/MainSceneBuilder.h"
-#include "scenes/PhysicsDemoScene.h"
 #include "scenes/RaceScene.h"
-#include "scenes/RenderDemoScene.h"
 #include "scenes/SplashSceneBuilder.h"
-#include "scenes/UiDemoScene.h"
-#include "scenes/WidgetsDemoScene.h"
 
 #include <map>
 
@@ -22,18 +18,22 @@ struct Named {
     engine::SceneFactory factory;
 };
 
-const std::vector<Named>& NamedTable() {
-    static const std::vector<Named> table = {
-        {"render_demo", BuildRenderDemoScene},
-        {"physics_demo", BuildPhysicsDemoScene},
-        {"ui_demo", BuildUiDemoScene},
-        {"vehicle_demo", CarDemo::BuildCarDemoScene},
-        {"widgets_demo", BuildWidgetsDemoScene},
-    };
+// The game's own; the drivers library adds the engine demos (Demos::Register).
+std::vector<Named>& NamedTable() {
+    static std::vector<Named> table = {{"vehicle_demo", CarDemo::BuildCarDemoScene}};
     return table;
 }
 
 } // namespace
+
+void AddNamedScene(const char* name, engine::SceneFactory factory) {
+    for (auto& n : NamedTable())
+        if (std::string_view(n.name) == name) {
+            n.factory = std::move(factory);
+            return;
+        }
+    NamedTable().push_back({name, std::move(factory)});
+}
 
 void RegisterBuildList() {
     engine::SceneManager::ClearBuildList();

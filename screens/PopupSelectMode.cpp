@@ -44,7 +44,7 @@ void PopupSelectMode::StartGame(UISelectLevel* _selectLevel, DataManager* _dataM
     Ref<PopupSelectMode> self(this);
     for (ButtonModeSelect* tile : Tiles()) {
         tile->OnDeActive();
-        tile->OnSelected.Add([self](UIButtonSelect* sender) {
+        tile->OnSelected.Add(this, [self](UIButtonSelect* sender) {
             if (PopupSelectMode* p = self.get()) p->OnSelectMode(sender);
         });
     }

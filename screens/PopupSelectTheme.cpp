@@ -17,7 +17,7 @@ void PopupSelectTheme::StartGame(UISelectLevel* _selectLevel, GameManager* _game
         ButtonThemeSelect* tile = r.get();
         if (!tile) continue;
         tile->OnDeActive();
-        tile->OnSelected.Add([self](UIButtonSelect* sender) {
+        tile->OnSelected.Add(this, [self](UIButtonSelect* sender) {
             if (PopupSelectTheme* p = self.get()) p->OnSelectTheme(sender);
         });
     }

@@ -77,9 +77,9 @@ void PupGacha::InitGacha(DataManager* _dataManager) {
 }
 
 void PupGacha::OnEnable() {
-    if (Pelko::AdsController* ads = Pelko::AdsController::instance(); ads && !rewardToken_) {
+    if (Pelko::AdsController* ads = Pelko::AdsController::instance(); ads && !rewardToken_.active()) {
         Ref<PupGacha> self(this);
-        rewardToken_ = ads->OnRewardComplete.Add([self](Pelko::ADTYPE type) {
+        rewardToken_ = ads->OnRewardComplete.Subscribe([self](Pelko::ADTYPE type) {
             if (PupGacha* p = self.get()) p->OnReward(type);
         });
     }
@@ -93,9 +93,7 @@ void PupGacha::OnEnable() {
 }
 
 void PupGacha::OnDisable() {
-    if (rewardToken_)
-        if (Pelko::AdsController* ads = Pelko::AdsController::instance()) ads->OnRewardComplete.Remove(rewardToken_);
-    rewardToken_ = 0;
+    rewardToken_.Reset();
 }
 
 void PupGacha::ResetVisit() {

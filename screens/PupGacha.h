@@ -90,6 +90,6 @@ private:
     float wheelAngle_ = 0;
     int ticks_ = 0;
     bool sectorsValid_ = false;
-    engine::EventToken rewardToken_ = 0;
+    engine::Subscription rewardToken_;
     std::vector<engine::Ref<engine::GameObject>> sectors_;
 };

@@ -32,17 +32,15 @@ void UIEventStatusListener::OnEnable() {
         }
     }
     GameManager* gm = GameManager::Instance();
-    if (!gm || token_) return;
+    if (!gm || token_.active()) return;
     engine::Ref<UIEventStatusListener> self(this);
-    token_ = gm->_onUpdateEventTimer.Add([self](bool newStatus, engine::TimeSpan timer) {
+    token_ = gm->_onUpdateEventTimer.Subscribe([self](bool newStatus, engine::TimeSpan timer) {
         if (UIEventStatusListener* l = self.get()) l->OnUpdateEventTimer(newStatus, timer);
     });
 }
 
 void UIEventStatusListener::OnDisable() {
-    if (!token_) return;
-    if (GameManager* gm = GameManager::Instance()) gm->_onUpdateEventTimer.Remove(token_);
-    token_ = 0;
+    token_.Reset();
 }
 
 void UIEventStatusListener::OnUpdateEventTimer(bool _newStatus, engine::TimeSpan _timer) {

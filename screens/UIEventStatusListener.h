@@ -34,5 +34,5 @@ protected:
     DataManager* Loaded();
 
 private:
-    engine::EventToken token_ = 0;
+    engine::Subscription token_;
 };

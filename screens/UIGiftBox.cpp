@@ -52,16 +52,14 @@ void UIGiftBox::Start() {
 void UIGiftBox::OnEnable() {
     if (Pelko::AdsController* ads = Pelko::AdsController::instance()) {
         Ref<UIGiftBox> self(this);
-        rewardToken_ = ads->OnRewardComplete.Add([self](Pelko::ADTYPE type) {
+        rewardToken_ = ads->OnRewardComplete.Subscribe([self](Pelko::ADTYPE type) {
             if (UIGiftBox* g = self.get()) g->OnReward(type);
         });
     }
 }
 
 void UIGiftBox::OnDisable() {
-    if (Pelko::AdsController* ads = Pelko::AdsController::instance(); ads && rewardToken_)
-        ads->OnRewardComplete.Remove(rewardToken_);
-    rewardToken_ = 0;
+    rewardToken_.Reset();
     // Whatever this show still had pending belongs to a panel going away: the pop-in is
     // finished so the panel is left in place, the rest stops where it is and no hide
     // callback runs.

@@ -87,7 +87,7 @@ private:
     void ShowOffer(const engine::SpritePtr& picture, const std::string& name);
     void KillTweens();
 
-    engine::EventToken rewardToken_ = 0;
+    engine::Subscription rewardToken_;
     unsigned showSerial_ = 0;  // a callback of an earlier show does nothing
     bool offering_ = false;
 };

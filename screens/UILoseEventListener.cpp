@@ -23,17 +23,15 @@ void UILoseEventListener::_OnEnable() {
         Show(activeObject, false);
     }
     GameManager* gm = GameManager::Instance();
-    if (!gm || token_) return;
+    if (!gm || token_.active()) return;
     engine::Ref<UILoseEventListener> self(this);
-    token_ = gm->_onUpdateEventLoseTimer.Add([self](bool canPlay, engine::TimeSpan timer) {
+    token_ = gm->_onUpdateEventLoseTimer.Subscribe([self](bool canPlay, engine::TimeSpan timer) {
         if (UILoseEventListener* l = self.get()) l->OnUpdateEventTimer(canPlay, timer);
     });
 }
 
 void UILoseEventListener::_OnDisable() {
-    if (!token_) return;
-    if (GameManager* gm = GameManager::Instance()) gm->_onUpdateEventLoseTimer.Remove(token_);
-    token_ = 0;
+    token_.Reset();
 }
 
 void UILoseEventListener::OnUpdateEventTimer(bool _canPlay, engine::TimeSpan _timer) {

@@ -34,5 +34,5 @@ public:
     void OnDestroy() override { _OnDisable(); }
 
 private:
-    engine::EventToken token_ = 0;
+    engine::Subscription token_;
 };

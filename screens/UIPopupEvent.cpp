@@ -65,17 +65,15 @@ void UIPopupEvent::Start() {
 
 void UIPopupEvent::OnEnable() {
     Pelko::AdsController* ads = Pelko::AdsController::instance();
-    if (!ads || rewardToken_) return;
+    if (!ads || rewardToken_.active()) return;
     engine::Ref<UIPopupEvent> self(this);
-    rewardToken_ = ads->OnRewardComplete.Add([self](Pelko::ADTYPE type) {
+    rewardToken_ = ads->OnRewardComplete.Subscribe([self](Pelko::ADTYPE type) {
         if (UIPopupEvent* p = self.get()) p->OnAdsReward(type);
     });
 }
 
 void UIPopupEvent::OnDisable() {
-    if (!rewardToken_) return;
-    if (Pelko::AdsController* ads = Pelko::AdsController::instance()) ads->OnRewardComplete.Remove(rewardToken_);
-    rewardToken_ = 0;
+    rewardToken_.Reset();
 }
 
 void UIPopupEvent::OnStartShow() {

@@ -77,5 +77,5 @@ protected:
 private:
     void ShowHome();
     void ShowPicker();
-    engine::EventToken rewardToken_ = 0;
+    engine::Subscription rewardToken_;
 };

@@ -50,17 +50,15 @@ void UIPopupResultEvent::Start() {
 
 void UIPopupResultEvent::OnEnable() {
     Pelko::AdsController* ads = Pelko::AdsController::instance();
-    if (!ads || rewardToken_) return;
+    if (!ads || rewardToken_.active()) return;
     engine::Ref<UIPopupResultEvent> self(this);
-    rewardToken_ = ads->OnRewardComplete.Add([self](Pelko::ADTYPE type) {
+    rewardToken_ = ads->OnRewardComplete.Subscribe([self](Pelko::ADTYPE type) {
         if (UIPopupResultEvent* p = self.get()) p->OnReward(type);
     });
 }
 
 void UIPopupResultEvent::OnDisable() {
-    if (rewardToken_)
-        if (Pelko::AdsController* ads = Pelko::AdsController::instance()) ads->OnRewardComplete.Remove(rewardToken_);
-    rewardToken_ = 0;
+    rewardToken_.Reset();
     for (engine::Object* target : {static_cast<engine::Object*>(contentTransform.get()),
                                    static_cast<engine::Object*>(title ? title->transform() : nullptr),
                                    static_cast<engine::Object*>(dualCupImage ? dualCupImage->transform() : nullptr)})

@@ -55,5 +55,5 @@ protected:
 
 private:
     void Jolt(float seconds, std::function<void()> onDone);
-    engine::EventToken rewardToken_ = 0;
+    engine::Subscription rewardToken_;
 };

@@ -71,7 +71,7 @@ void pupComplete::Start() {
 void pupComplete::OnEnable() {
     if (Pelko::AdsController* ads = Pelko::AdsController::instance()) {
         Ref<pupComplete> self(this);
-        rewardToken_ = ads->OnRewardComplete.Add([self](Pelko::ADTYPE type) {
+        rewardToken_ = ads->OnRewardComplete.Subscribe([self](Pelko::ADTYPE type) {
             if (pupComplete* p = self.get()) p->OnReward(type);
         });
     }
@@ -80,9 +80,7 @@ void pupComplete::OnEnable() {
 void pupComplete::OnDisable() {
     ++show_;
     if (GameObject* c = content.get()) DOKill(c->transform());
-    if (Pelko::AdsController* ads = Pelko::AdsController::instance(); ads && rewardToken_)
-        ads->OnRewardComplete.Remove(rewardToken_);
-    rewardToken_ = 0;
+    rewardToken_.Reset();
 }
 
 void pupComplete::OnStartGame(DataManager* _dataManager, UIManager* _uIManager) {

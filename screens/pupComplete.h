@@ -107,7 +107,7 @@ private:
     void ShowButtons(unsigned show);
     void BackToGara();
 
-    engine::EventToken rewardToken_ = 0;
+    engine::Subscription rewardToken_;
     unsigned show_ = 0;       // a callback of an earlier show does nothing
     bool x3Paid_ = true;      // nothing to multiply before the first fill
     bool left_ = true;        // the screen has left for this fill

@@ -78,20 +78,17 @@ void pupFail::OnEnable() {
     AdsController* ads = AdsController::instance();
     if (!ads) return;
     Ref<pupFail> self(this);
-    rewardToken_ = ads->OnRewardComplete.Add([self](ADTYPE r) {
+    rewardToken_ = ads->OnRewardComplete.Subscribe([self](ADTYPE r) {
         if (pupFail* p = self.get()) p->OnReward(r);
     });
-    notEarnedToken_ = ads->OnRewardNotEarned.Add([self](ADTYPE r) {
+    notEarnedToken_ = ads->OnRewardNotEarned.Subscribe([self](ADTYPE r) {
         if (pupFail* p = self.get()) p->OnRewardNotEarned(r);
     });
 }
 
 void pupFail::OnDisable() {
-    if (AdsController* ads = AdsController::instance()) {
-        ads->OnRewardComplete.Remove(rewardToken_);
-        ads->OnRewardNotEarned.Remove(notEarnedToken_);
-    }
-    rewardToken_ = notEarnedToken_ = 0;
+    rewardToken_.Reset();
+    notEarnedToken_.Reset();
     StopAutoLeave();
 }
 

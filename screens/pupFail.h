@@ -81,7 +81,7 @@ private:
     bool Grant();  // false when there was nothing to grant it to
 
     engine::SequenceHandle autoLeave_;
-    engine::EventToken rewardToken_ = 0, notEarnedToken_ = 0;
+    engine::Subscription rewardToken_, notEarnedToken_;
     bool granted_ = false;  // this round's offer has paid
     bool left_ = false;     // this round's Home or Replay has been taken
 };

@@ -455,16 +455,17 @@ GameObject* Engine::BuildTemplate(std::string_view name, Transform* parent) {
 
 HookHandle Engine::AddHook(Phase phase, std::function<void()> fn) {
     int id = nextHookId_++;
-    hooks_[static_cast<int>(phase)].push_back(std::make_shared<Hook>(Hook{id, std::move(fn)}));
+    hooks_[static_cast<int>(phase)].push_back(std::make_shared<Hook>(Hook{id, std::move(fn), true}));
     return HookHandle(self_, id);
 }
 
 void Engine::RemoveHook(int id) {
-    // Cleared, not erased: the hook may be the one running. RunHooks drops it after.
+    // Marked, not erased or cleared: the hook may be the one running. RunHooks drops it
+    // after its pass.
     for (auto& list : hooks_)
         for (auto& h : list)
             if (h->id == id) {
-                h->fn = nullptr;
+                h->live = false;
                 hooksToDrop_ = true;
             }
 }
@@ -500,11 +501,11 @@ void Engine::RunHooks(Phase p) {
     auto& list = hooks_[static_cast<int>(p)];
     for (size_t i = 0; i < list.size(); ++i) {
         std::shared_ptr<Hook> h = list[i];
-        if (h->fn) h->fn();
+        if (h->live && h->fn) h->fn();
     }
     if (hooksToDrop_) {
         hooksToDrop_ = false;
-        for (auto& l : hooks_) std::erase_if(l, [](const std::shared_ptr<Hook>& h) { return !h->fn; });
+        for (auto& l : hooks_) std::erase_if(l, [](const std::shared_ptr<Hook>& h) { return !h->live; });
     }
 }
 

@@ -1,6 +1,42 @@
 #pragma once
-// The runtime: owns every object, the scenes, the sequence scheduler and the frame loop.
-// One Engine exists at a time (tests make one per case). Main thread only.
+// The runtime: owns every object, the scenes, the sequence scheduler, the frame loop and
+// the subsystems. One Engine exists at a time (tests make one per case); a second one
+// while the first lives is refused (it throws).
+//
+// Who owns what
+//   Engine      the objects (GameObject owns its components, Transform its place in the
+//               tree), the scenes and build list, the templates, the sequences (each
+//               owned by the component that started it), the frame hooks and the
+//               subsystems below. Destroying the engine destroys the objects first
+//               (their OnDisable/OnDestroy run), then the subsystems, the last made first.
+//   subsystems  the renderer (RenderSystem), the tweens (TweenManager), the UI wiring
+//               (UiSystem), audio (AudioSystem) and physics (PhysicsWorld): one each per
+//               engine, looked up through it (Find<T>), made by the Platform in that fixed
+//               order (a bare engine in a test makes each on first use), destroyed with
+//               it. Their static accessors reach the running engine's; with no engine a
+//               detached one answers outside any frame (tools, benchmarks).
+//   hooks       AddHook returns a HookHandle; the hook runs while the handle is held
+//               (subsystems keep theirs), so nothing is left calling a dead `this`.
+//   events      Event::Subscribe returns a Subscription held by the subscriber (the
+//               handler goes with it); Add(owner, handler) drops the handler once the
+//               owner object is destroyed.
+//   Platform    the window, the input devices, the preferences and the data folder, and
+//               the one SDL event backend (platform/SdlEvents) that turns SDL events into
+//               the engine's own. SDL is included only by the backend files: engine/
+//               platform, render/Window, the input devices (input/InputSdl.h, Input.cpp,
+//               KeyCode.cpp, Gamepads, TiltSource) and io/Url.cpp's browser opener;
+//               the modules above and the game compile without it.
+//   The game    above all of this; the engine includes no game header.
+//
+// Which thread may touch what
+//   The main thread (the one that made the engine) runs the frame and alone may touch
+//   objects, components, scenes, sequences, tweens, the UI, audio and physics. Creating,
+//   destroying or activating objects, adding components, starting sequences and loading
+//   or unloading scenes from any other thread is refused with an error naming
+//   MainThreadDispatcher. Other threads (WorkerPool jobs: downloads, the service
+//   stand-ins) hand their results over with MainThreadDispatcher::Enqueue, which runs
+//   them on the main thread in step 3 of the frame. Log and the dispatcher's queue are
+//   safe from any thread; nothing else is shared without that queue or a lock.
 //
 // Order of one frame (RunFrame), written once here:
 //   1. input: Input hooks (platform events, input state)
@@ -156,6 +192,7 @@ private:
     struct Hook {
         int id;
         std::function<void()> fn;
+        bool live;
     };
     // Shared so a hook that adds hooks cannot move the one running, and the frame copies
     // no std::function.

@@ -19,14 +19,13 @@ void HideUI::Start() {
 
 void HideUI::OnEnable() {
     Ref<HideUI> self(this);
-    sceneLoaded_ = SceneManager::sceneLoaded.Add([self](Scene, LoadSceneMode) {
+    sceneLoaded_ = SceneManager::sceneLoaded.Subscribe([self](Scene, LoadSceneMode) {
         if (HideUI* h = self.get()) h->ForgetDestroyed();
     });
 }
 
 void HideUI::OnDisable() {
-    SceneManager::sceneLoaded.Remove(sceneLoaded_);
-    sceneLoaded_ = 0;
+    sceneLoaded_.Reset();
 }
 
 void HideUI::Update() {

@@ -33,5 +33,5 @@ private:
     void ForgetDestroyed();
 
     std::vector<engine::Ref<engine::Graphic>> hidden_;  // exactly the parts this hid
-    engine::EventToken sceneLoaded_ = 0;
+    engine::Subscription sceneLoaded_;
 };

@@ -13,16 +13,16 @@ void SceneHelper::Awake() {
     }
     instance_ = this;
     DontDestroyOnLoad(gameObject());
-    loadedToken_ = SceneManager::sceneLoaded.Add(
+    loadedToken_ = SceneManager::sceneLoaded.Subscribe(
         [](Scene s, LoadSceneMode) { Log::Info("[SceneHelper] OnSceneLoaded: " + s.name()); });
     unloadedToken_ =
-        SceneManager::sceneUnloaded.Add([](Scene s) { Log::Info("[SceneHelper] OnSceneUnloaded: " + s.name()); });
+        SceneManager::sceneUnloaded.Subscribe([](Scene s) { Log::Info("[SceneHelper] OnSceneUnloaded: " + s.name()); });
 }
 
 void SceneHelper::OnDestroy() {
     if (instance_.get() != this) return;
-    SceneManager::sceneLoaded.Remove(loadedToken_);
-    SceneManager::sceneUnloaded.Remove(unloadedToken_);
+    loadedToken_.Reset();
+    unloadedToken_.Reset();
     instance_ = nullptr;
 }
 

@@ -26,5 +26,5 @@ public:
 
 private:
     static inline engine::Ref<SceneHelper> instance_;
-    engine::EventToken loadedToken_ = 0, unloadedToken_ = 0;
+    engine::Subscription loadedToken_, unloadedToken_;
 };

@@ -34,9 +34,9 @@ std::string ChallengeInfor::ResultText(ModeOption mode, bool isComplete) {
 void ChallengeInfor::Start() {
     engine::Ref<ChallengeInfor> self(this);
     if (ParticleLockAt* p = timeParticle.get())
-        p->OnEmitDone += [self](int) {
+        p->OnEmitDone.Add(this, [self](int) {
             if (ChallengeInfor* c = self.get()) c->PulseTargets();
-        };
+        });
 }
 
 void ChallengeInfor::PulseTargets() {

@@ -124,17 +124,15 @@ void GameController::Awake() {
 
 void GameController::OnEnable() {
     Pelko::AdsController* ads = Pelko::AdsController::instance();
-    if (!ads || rewardToken_) return;
+    if (!ads || rewardToken_.active()) return;
     engine::Ref<GameController> self(this);
-    rewardToken_ = ads->OnRewardComplete.Add([self](Pelko::ADTYPE reward) {
+    rewardToken_ = ads->OnRewardComplete.Subscribe([self](Pelko::ADTYPE reward) {
         if (GameController* c = self.get()) c->OnReward(reward);
     });
 }
 
 void GameController::OnDisable() {
-    if (!rewardToken_) return;
-    if (Pelko::AdsController* ads = Pelko::AdsController::instance()) ads->OnRewardComplete.Remove(rewardToken_);
-    rewardToken_ = 0;
+    rewardToken_.Reset();
 }
 
 void GameController::Start() {

@@ -55,5 +55,5 @@ public:
 
 private:
     bool PlayerImmortal() const;
-    engine::EventToken rewardToken_ = 0;
+    engine::Subscription rewardToken_;
 };

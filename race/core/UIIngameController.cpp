@@ -103,14 +103,13 @@ void UIIngameController::Awake() {
 
 void UIIngameController::OnEnable() {
     if (IsDuplicate()) return;
-    focusToken_ = Application::focusChanged.Add([this](bool focused) { OnAppStateChanged(focused); });
-    pauseToken_ = Application::pauseChanged.Add([this](bool paused) { OnAppStateChanged(!paused); });
+    focusToken_ = Application::focusChanged.Subscribe([this](bool focused) { OnAppStateChanged(focused); });
+    pauseToken_ = Application::pauseChanged.Subscribe([this](bool paused) { OnAppStateChanged(!paused); });
 }
 
 void UIIngameController::OnDisable() {
-    Application::focusChanged.Remove(focusToken_);
-    Application::pauseChanged.Remove(pauseToken_);
-    focusToken_ = pauseToken_ = 0;
+    focusToken_.Reset();
+    pauseToken_.Reset();
 }
 
 // ---- reset and start ------------------------------------------------------------------------

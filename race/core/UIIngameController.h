@@ -198,5 +198,5 @@ private:
 
     bool _timeChecker = true;
     bool levelHardOpen_ = false;
-    engine::EventToken focusToken_ = 0, pauseToken_ = 0;
+    engine::Subscription focusToken_, pauseToken_;
 };

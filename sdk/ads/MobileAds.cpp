@@ -38,7 +38,7 @@ struct Notifier {
     std::map<int, AppStateEventNotifier::Handler> handlers;
     int nextId = 1;
     bool watching = false;
-    engine::EventToken focusToken = 0, pauseToken = 0;
+    engine::Subscription focusToken, pauseToken;
     AppState last = AppState::Foreground;
     bool focused = true, paused = false;
 };
@@ -95,8 +95,8 @@ void MobileAds::Shutdown() {
         std::lock_guard lock(n.mutex);
         n.handlers.clear();
         if (n.watching) {
-            engine::Application::focusChanged.Remove(n.focusToken);
-            engine::Application::pauseChanged.Remove(n.pauseToken);
+            n.focusToken.Reset();
+            n.pauseToken.Reset();
         }
         n.watching = false;
         n.last = AppState::Foreground;
@@ -131,11 +131,11 @@ int AppStateEventNotifier::Subscribe(Handler handler) {
     }
     if (watch) {
         // Application's events are raised on the main thread, like this subscription.
-        n.focusToken = engine::Application::focusChanged.Add([](bool focused) {
+        n.focusToken = engine::Application::focusChanged.Subscribe([](bool focused) {
             notifier().focused = focused;
             WindowChanged();
         });
-        n.pauseToken = engine::Application::pauseChanged.Add([](bool paused) {
+        n.pauseToken = engine::Application::pauseChanged.Subscribe([](bool paused) {
             notifier().paused = paused;
             WindowChanged();
         });

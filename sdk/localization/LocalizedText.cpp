@@ -36,16 +36,15 @@ void LocalizedText::OnDisable() { Unsubscribe(); }
 void LocalizedText::OnDestroy() { Unsubscribe(); }
 
 void LocalizedText::Subscribe() {
-    if (token_) return;
+    if (token_.active()) return;
     engine::Ref<LocalizedText> self(this);
-    token_ = Localization::Instance().OnLanguageChanged.Add([self] {
+    token_ = Localization::Instance().OnLanguageChanged.Subscribe([self] {
         if (LocalizedText* t = self.get()) t->Apply();
     });
 }
 
 void LocalizedText::Unsubscribe() {
-    if (token_) Localization::Instance().OnLanguageChanged.Remove(token_);
-    token_ = 0;
+    token_.Reset();
 }
 
 } // namespace sdk

@@ -43,7 +43,7 @@ public:
 private:
     void Subscribe();
     void Unsubscribe();
-    engine::EventToken token_ = 0;
+    engine::Subscription token_;
 };
 
 } // namespace sdk

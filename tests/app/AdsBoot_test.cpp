@@ -8,7 +8,7 @@
 #include "foundation/app/GameManager.h"
 #include "foundation/data/DataManager.h"
 #include "foundation/ui/UIManager.h"
-#include "screens/RaceLoopAutopilot.h"
+#include "drivers/RaceLoopAutopilot.h"
 #include "screens/pupComplete.h"
 #include "sdk/ServicesSettings.h"
 #include "sdk/ads/AdNetwork.h"

@@ -20,6 +20,7 @@
 #include "tests/app/GameRun.h"
 
 #include <cstdlib>
+#include <optional>
 
 using namespace engine;
 using gamerun::Mean;
@@ -51,7 +52,7 @@ protected:
     }
 
     gamerun::DataDir dir{"first-run-shot"};
-    Engine engine;
+    std::optional<Engine> engine{std::in_place};
     std::unique_ptr<Platform> platform;
 };
 
@@ -69,7 +70,7 @@ float OrangeShare(const PixelImage& img, float x0, float y0, float x1, float y1)
 }
 
 TEST_F(FirstRunShots, AFirstRunInGermanFromTheLanguagePopupToTheRatePopup) {
-    platform = gamerun::BootWindowOrSkip(engine, dir.path, 640, 360);
+    platform = gamerun::BootWindowOrSkip(*engine, dir.path, 640, 360);
     if (!platform) return;
     auto up = [](popupBase* p) { return [p] { return p && p->isShow && p->gameObject()->activeInHierarchy(); }; };
     ASSERT_TRUE(RunUntil([] { return UIManager::Instance() && UIManager::Instance()->pupSelectLanguage; }, 20));
@@ -152,6 +153,7 @@ TEST_F(FirstRunShots, AFirstRunInGermanFromTheLanguagePopupToTheRatePopup) {
     platform->Run(-1, 1);
     platform->Shutdown();
     platform.reset();
+    engine.reset();  // one engine at a time: the first run's goes first
 
     // The next start keeps German and asks the age, then the wheel of the same day.
     Engine second;

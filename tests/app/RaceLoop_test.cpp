@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "foundation/data/DataManager.h"
 #include "foundation/ui/UIManager.h"
-#include "screens/RaceLoopAutopilot.h"
+#include "drivers/RaceLoopAutopilot.h"
 #include "sdk/analytics/Analytics.h"
 #include "tests/app/GameRun.h"
 

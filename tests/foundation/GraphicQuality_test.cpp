@@ -36,6 +36,7 @@ protected:
     }
     // A new run of the game: the preferences read back from their file, a new manager.
     QualityManager* StartRun() {
+        engine_.reset();  // one engine at a time: the last run's goes first
         engine_ = std::make_unique<Engine>();
         PlayerPrefs::Reset();
         PlayerPrefs::Load(dir);

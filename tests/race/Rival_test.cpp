@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "foundation/data/CarModel.h"
-#include "race/core/RaceAutopilot.h"
+#include "drivers/RaceAutopilot.h"
 #include "race/world/AIGameLevel.h"
 #include "race/world/AIVehicleInput.h"
 #include "screens/UIFakePlayer.h"

@@ -161,12 +161,14 @@ TEST(RaceButtons, PublishTheLargestAccelerationDemandEachStep) {
 // ---- the driver on the car ---------------------------------------------------------------------
 
 TEST(Driver, DrivesOnlyOnceStartedAndWhileTheRaceIsLive) {
-    CarWorld idle;  // never started
-    idle.car.driver->SetEnabled(true);
-    idle.vc().throttleInput = 0.3f;
-    idle.Run(0.2f);
-    EXPECT_FALSE(idle.car.driver->isStart);
-    EXPECT_FLOAT_EQ(idle.vc().throttleInput, 0.3f);
+    {
+        CarWorld idle;  // never started
+        idle.car.driver->SetEnabled(true);
+        idle.vc().throttleInput = 0.3f;
+        idle.Run(0.2f);
+        EXPECT_FALSE(idle.car.driver->isStart);
+        EXPECT_FLOAT_EQ(idle.vc().throttleInput, 0.3f);
+    }
 
     CarWorld w(true);  // started by the race before the driver's first frame
     w.Run(0.1f);

@@ -40,9 +40,9 @@ void VehicleAudio::OnEnable() {
         vc->processContacts = true;
         vc->computeExtendedTireData = true;
         // Once for the car's life: a second subscription would double every impact.
-        if (!impactToken_) {
+        if (!impactToken_.active()) {
             engine::Ref<VehicleAudio> self(this);
-            impactToken_ = vc->onImpact.Add([self] {
+            impactToken_ = vc->onImpact.Subscribe([self] {
                 if (self) self->DoImpactAudio();
             });
         }

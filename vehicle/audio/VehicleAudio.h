@@ -177,7 +177,7 @@ private:
     void WheelBumpStep();
 
     float engineVolume_ = 0;  // the engine source's eased volume before systemSoundVolume
-    engine::EventToken impactToken_ = 0;
+    engine::Subscription impactToken_;
 };
 
 } // namespace KRT

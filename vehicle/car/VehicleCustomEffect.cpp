@@ -19,9 +19,7 @@ VehicleCustomEffect::VehicleCustomEffect(const VehicleCustomEffect& o)
       fireBrakePaticle(o.fireBrakePaticle), itemTriggerPaticles(o.itemTriggerPaticles),
       throttlehParticles(o.throttlehParticles) {}
 
-VehicleCustomEffect::~VehicleCustomEffect() {
-    if (KRT::VehicleController* vc = vehicleController.get(); vc && impactToken_) vc->onImpact.Remove(impactToken_);
-}
+VehicleCustomEffect::~VehicleCustomEffect() = default;
 
 void VehicleCustomEffect::Awake() {
     if (!vehicleNitro) vehicleNitro = GetComponent<VehicleNitro>();
@@ -38,8 +36,8 @@ void VehicleCustomEffect::Awake() {
         VehicleNitro* n = self->vehicleNitro.get();
         return driver && driver->throttleInput > 0 && !(n && n->_boosting);
     };
-    if (KRT::VehicleController* vc = vehicleController.get(); vc && !impactToken_)
-        impactToken_ = vc->onImpact.Add([self] {
+    if (KRT::VehicleController* vc = vehicleController.get(); vc && !impactToken_.active())
+        impactToken_ = vc->onImpact.Subscribe([self] {
             if (self) self->PlayCollisionParticles();
         });
 }

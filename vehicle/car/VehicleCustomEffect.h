@@ -47,5 +47,5 @@ public:
     void LateUpdate() override;
 
 private:
-    engine::EventToken impactToken_ = 0;
+    engine::Subscription impactToken_;
 };

@@ -1,4 +1,4 @@
-#include "scenes/PhysicsDemoScene.h"
+#include "drivers/PhysicsDemoScene.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

@@ -58,7 +58,7 @@ private:
 
     engine::Ref<GameRaceController> race_;
     engine::Ref<KRT::InputManager> input_;  // found once per race: a scene-wide search
-    engine::EventToken token_ = 0;
+    engine::Subscription token_;
     int targetLane_ = -1;
     bool over_ = false;
     RaceOutcome final_;

@@ -1,4 +1,4 @@
-#include "scenes/WidgetsDemoScene.h"
+#include "drivers/WidgetsDemoScene.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "screens/RaceLoopAutopilot.h"
+#include "drivers/RaceLoopAutopilot.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,7 +12,7 @@
 #include "garage/PopupGift.h"
 #include "garage/PopupRentCar.h"
 #include "garage/pupGarage.h"
-#include "race/core/RaceAutopilot.h"
+#include "drivers/RaceAutopilot.h"
 #include "screens/PupAge.h"
 #include "screens/ButtonModeSelect.h"
 #include "screens/PopupSelectMode.h"

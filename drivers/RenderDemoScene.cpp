@@ -1,4 +1,4 @@
-#include "scenes/RenderDemoScene.h"
+#include "drivers/RenderDemoScene.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

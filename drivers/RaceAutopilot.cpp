@@ -1,4 +1,4 @@
-#include "race/core/RaceAutopilot.h"
+#include "drivers/RaceAutopilot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,16 +35,14 @@ int RaceAutopilot::LaneOf(float x, float laneWidth, int lanes) {
     return std::clamp(static_cast<int>(std::lround(-x / laneWidth)), 0, lanes - 1);
 }
 
-void RaceAutopilot::OnDestroy() {
-    if (GameRaceController* race = race_.get()) race->onResultHandedOff.Remove(token_);
-}
+void RaceAutopilot::OnDestroy() { token_.Reset(); }
 
 void RaceAutopilot::Attach(GameRaceController* race) {
     if (race_.get() == race) return;
-    if (GameRaceController* old = race_.get()) old->onResultHandedOff.Remove(token_);
+    token_.Reset();
     race_ = race;
     targetLane_ = -1;
-    token_ = race ? race->onResultHandedOff.Add([this](const RaceOutcome& o) { OnHandOff(o); }) : 0;
+    if (race) token_ = race->onResultHandedOff.Subscribe([this](const RaceOutcome& o) { OnHandOff(o); });
 }
 
 void RaceAutopilot::Finish(const RaceOutcome& outcome) {

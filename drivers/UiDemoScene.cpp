@@ -1,4 +1,4 @@
-#include "scenes/UiDemoScene.h"
+#include "drivers/UiDemoScene.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/NumberFormat.h"
