@@ -79,6 +79,8 @@ TEST(EngineOwnership, SubsystemsGoAfterTheObjectsLastMadeFirst) {
         auto* one = engine.Install(std::make_unique<Part<1>>());
         ASSERT_NE(one, nullptr);
         EXPECT_EQ(engine.Install(std::make_unique<Part<1>>()), nullptr) << "one of each type";
+        EXPECT_EQ(g_events, (std::vector<std::string>{"part 1"})) << "the refused one goes at once";
+        g_events.clear();
         engine.Install(std::make_unique<Part<2>>());
         EXPECT_EQ(engine.Find<Part<1>>(), one);
         engine.Install(std::make_unique<Part<3>>());
