@@ -21,7 +21,7 @@
 #include "race/core/GhostData.h"
 #include "race/core/GhostManager.h"
 #include "race/core/GhostRecord.h"
-#include "race/core/RaceAutopilot.h"
+#include "drivers/RaceAutopilot.h"
 #include "scenes/RaceScene.h"
 #include "scenes/RaceSceneLauncher.h"
 #include "vehicle/physics/VehicleController.h"
