@@ -10,7 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "foundation/data/FileDataHelper.h"
 #include "foundation/data/GameData.h"
-#include "screens/RaceLoopAutopilot.h"
+#include "drivers/RaceLoopAutopilot.h"
 #include "scenes/SceneRegistry.h"
 
 #include <atomic>
