@@ -180,7 +180,7 @@ TEST_F(TutorialLesson, ATiltPlayerTiltsTowardTheCarAfterTheFirstSecondOrWaitsSix
         ASSERT_NO_FATAL_FAILURE(Restart());
         ASSERT_NO_FATAL_FAILURE(StartLesson(ControlVihecle::TiltSteering));
         // The device's tilt is read at the start of each frame, as the platform does.
-        engine_->AddHook(engine::Phase::Input, [] { engine::Input::BeginFrame(); });
+        engine::HookHandle frameStart = engine_->AddHook(engine::Phase::Input, [] { engine::Input::BeginFrame(); });
         TutorialTrigger* trigger = LessonCar(c.dx);
         ASSERT_NO_FATAL_FAILURE(DriveAt(25));
         ASSERT_NO_FATAL_FAILURE(Enter(trigger));
