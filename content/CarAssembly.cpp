@@ -1,9 +1,13 @@
 #include "content/CarAssembly.h"
 
+#include "content/CarBodyLoft.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
 
 using namespace engine;
 
@@ -13,9 +17,14 @@ namespace {
 struct SharedLook {
     MaterialPtr glass, trim, lights, tailLights, tyre, rim, plate, shadow;
     SharedLook() {
-        glass = Material::Create("CarGlass", Color(0.08f, 0.12f, 0.18f));
-        glass->glossiness = 0.9f;
+        // Tinted glass: a flat pane would mirror the sun whole with a tight highlight, so
+        // it shows the sky at its edges instead.
+        glass = Material::Create("CarGlass", Color(0.09f, 0.13f, 0.19f));
+        glass->glossiness = 0.3f;
+        glass->fresnel = 0.9f;
+        glass->castShadows = true;
         trim = Material::Create("CarTrim", Color(0.07f, 0.07f, 0.08f));
+        trim->castShadows = true;
         lights = Material::Create("CarLights", Color(1.0f, 1.0f, 0.92f), ShaderKind::Unlit);
         tailLights = Material::Create("CarTailLights", Color(0.85f, 0.05f, 0.05f), ShaderKind::Unlit);
         tyre = Material::Create("CarTyre", Color(0.05f, 0.05f, 0.05f));
@@ -51,7 +60,9 @@ Transform* Mount(const std::string& name, Transform* parent, const Vector3& at) 
 
 CarLook CarLook::WithPaint(const Color& paint) {
     auto m = Material::Create("CarPaint", paint);
-    m->glossiness = 0.6f;
+    m->glossiness = 0.75f;
+    m->fresnel = 0.6f;
+    m->castShadows = true;
     return WithPaint(std::move(m));
 }
 
@@ -65,15 +76,14 @@ CarParts CarAssembly::Build(const CarShape& s, const CarMeshSet& m, const CarLoo
     CarParts p;
     p.root = GameObject::Create(std::move(name), parent);
     Transform* root = p.root->transform();
-    float top = s.groundClearance + s.bodyHeight;
+    float kitZ = -s.length * 0.5f + 0.25f;
     p.body = Part("Body", root, m.body,
                   {{"paint", look.paint}, {"trim", look.trim}, {"lights", look.lights}, {"taillights", look.tailLights}},
                   Vector3(0.0f));
-    p.cabin = Part("Cabin", root, m.cabin, {{"paint", look.paint}, {"glass", look.glass}},
-                   Vector3(0, top - 0.02f, s.cabinOffset));
-    p.bodyKitMount = Mount("BodyKit", root, Vector3(0, top - 0.02f, -s.length * 0.5f + 0.25f));
+    p.cabin = Part("Cabin", root, m.cabin, {{"paint", look.paint}, {"glass", look.glass}}, Vector3(0.0f));
+    p.bodyKitMount = Mount("BodyKit", root, Vector3(0, CarBodyLoft::TopAt(s, kitZ) - 0.04f, kitZ));
     Part("Spoiler", p.bodyKitMount, m.spoiler, {{"paint", look.paint}, {"trim", look.trim}}, Vector3(0.0f));
-    p.plateMount = Mount("Plate", root, Vector3(0, s.groundClearance + s.bodyHeight * 0.35f, -s.length * 0.5f - 0.02f));
+    p.plateMount = Mount("Plate", root, Vector3(0, s.groundClearance + std::min(0.42f, 0.55f * s.bodyHeight), -s.length * 0.5f - 0.05f));
     Part("PlateMesh", p.plateMount, m.plate, {{"plate", look.plate}}, Vector3(0.0f));
     const char* names[4] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
     for (int i = 0; i < 4; ++i) {

@@ -1,5 +1,7 @@
 #include "content/CarMeshes.h"
 
+#include "content/CarBodyLoft.h"
+
 #include "engine/render/MeshBuilder.h"
 
 #include <cmath>
@@ -44,49 +46,9 @@ void AddRim(MeshBuilder& b, float radius, float width) {
 
 } // namespace
 
-MeshPtr CarMeshes::Body(const CarShape& s) {
-    MeshBuilder b("CarBody");
-    float y0 = s.groundClearance, yc = y0 + s.bodyHeight * 0.5f, hl = s.length * 0.5f, hw = s.width * 0.5f;
-    b.SetSlot("paint");
-    b.RoundedBox(Vector3(0, yc, 0), Vector3(s.width, s.bodyHeight, s.length), s.bevel);
-    b.SetSlot("trim");
-    // Bumpers and side skirts.
-    b.RoundedBox(Vector3(0, y0 + 0.12f, hl - 0.05f), Vector3(s.width + 0.04f, 0.22f, 0.22f), 0.05f);
-    b.RoundedBox(Vector3(0, y0 + 0.12f, -hl + 0.05f), Vector3(s.width + 0.04f, 0.22f, 0.22f), 0.05f);
-    for (float x : {-hw, hw}) b.Box(Vector3(x, y0 + 0.06f, 0), Vector3(0.06f, 0.12f, s.wheelbase - s.wheelRadius * 2));
-    // Grille.
-    b.Quad(Vector3(-hw * 0.45f, yc - 0.12f, hl + 0.005f), Vector3(-hw * 0.45f, yc + 0.05f, hl + 0.005f),
-           Vector3(hw * 0.45f, yc + 0.05f, hl + 0.005f), Vector3(hw * 0.45f, yc - 0.12f, hl + 0.005f), Vector3(0, 0, 1));
-    float ly = yc + s.bodyHeight * 0.18f;
-    b.SetSlot("lights");
-    for (float x : {-hw * 0.7f, hw * 0.7f})
-        b.Quad(Vector3(x - 0.22f, ly - 0.07f, hl + 0.01f), Vector3(x - 0.22f, ly + 0.07f, hl + 0.01f),
-               Vector3(x + 0.22f, ly + 0.07f, hl + 0.01f), Vector3(x + 0.22f, ly - 0.07f, hl + 0.01f), Vector3(0, 0, 1));
-    b.SetSlot("taillights");
-    for (float x : {-hw * 0.72f, hw * 0.72f})
-        b.Quad(Vector3(x - 0.24f, ly - 0.06f, -hl - 0.01f), Vector3(x - 0.24f, ly + 0.06f, -hl - 0.01f),
-               Vector3(x + 0.24f, ly + 0.06f, -hl - 0.01f), Vector3(x + 0.24f, ly - 0.06f, -hl - 0.01f),
-               Vector3(0, 0, -1));
-    return b.Build();
-}
+MeshPtr CarMeshes::Body(const CarShape& s) { return CarBodyLoft::Build(s).body; }
 
-MeshPtr CarMeshes::Cabin(const CarShape& s) {
-    MeshBuilder b("CarCabin");
-    float bw = s.width * 0.46f, tw = s.width * 0.38f, cl = s.cabinLength * 0.5f, h = s.cabinHeight;
-    // Bottom corners at y = 0 (the top of the body); the roof is shorter and set back
-    // so the windscreen slopes more than the rear window.
-    float fz = cl, rz = -cl, tfz = cl - s.cabinLength * 0.38f, trz = -cl + s.cabinLength * 0.15f;
-    Vector3 bfl(-bw, 0, fz), bfr(bw, 0, fz), brl(-bw, 0, rz), brr(bw, 0, rz);
-    Vector3 tfl(-tw, h, tfz), tfr(tw, h, tfz), trl(-tw, h, trz), trr(tw, h, trz);
-    b.SetSlot("paint");
-    b.Quad(tfl, tfr, trr, trl, Vector3(0, 1, 0));
-    b.SetSlot("glass");
-    b.Quad(bfl, tfl, tfr, bfr, Vector3(0, cl - tfz, h));
-    b.Quad(brl, trl, trr, brr, Vector3(0, -(trz - rz), -h));
-    b.Quad(bfl, brl, trl, tfl, Vector3(-h, bw - tw, 0));
-    b.Quad(bfr, brr, trr, tfr, Vector3(h, bw - tw, 0));
-    return b.Build();
-}
+MeshPtr CarMeshes::Cabin(const CarShape& s) { return CarBodyLoft::Build(s).cabin; }
 
 MeshPtr CarMeshes::Spoiler(const CarShape& s) {
     MeshBuilder b("Spoiler");
@@ -126,8 +88,9 @@ MeshPtr CarMeshes::Plate() {
 
 CarMeshSet CarMeshes::Build(const CarShape& s) {
     CarMeshSet set;
-    set.body = Body(s);
-    set.cabin = Cabin(s);
+    CarBodyLoft::Meshes loft = CarBodyLoft::Build(s);
+    set.body = loft.body;
+    set.cabin = loft.cabin;
     set.spoiler = Spoiler(s);
     set.tyre = Tyre(s.wheelRadius, s.wheelWidth);
     set.rim = Rim(s.wheelRadius, s.wheelWidth);

@@ -116,6 +116,9 @@ void CarGaraManager::LoadCarDataItems(CarModel* _carModel, bool _isRace) {
 void CarGaraManager::OnCorlorChanged(const MaterialPtr& _color) {
     MeshRenderer* body = bodyRenderer.get();
     if (!body || !_color) return;
+    // Every paint a car wears is clear-coated; the catalogue gives only its gloss.
+    if (_color->fresnel <= 0.0f) _color->fresnel = kPaintCoat;
+    _color->castShadows = true;
     body->SetMaterial(kPaintSlot, _color);
     if (MeshRenderer* inner = bodyInRenderer.get()) inner->SetMaterial(kPaintSlot, _color);
 }

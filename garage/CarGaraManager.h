@@ -29,6 +29,7 @@ struct PlateModel;
 class CarGaraManager : public engine::Component {
 public:
     static constexpr std::string_view kPaintSlot = "paint";  // the material slot paint goes to
+    static constexpr float kPaintCoat = 0.6f;                // the sheen of every paint (Material::fresnel)
     static constexpr size_t kPlateNumberLength = 6;          // code points the plate holds
 
     // -- set by the template -------------------------------------------------------------

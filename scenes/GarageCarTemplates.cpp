@@ -6,13 +6,14 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "content/CarAssembly.h"
+#include "content/CarBodies.h"
 #include "content/CarMeshes.h"
 #include "garage/CarGaraManager.h"
 #include "garage/CarItemTemplates.h"
 #include "scenes/TemplateNames.h"
 
-#include <array>
 #include <functional>
+#include <map>
 #include <string>
 
 using namespace engine;
@@ -21,37 +22,26 @@ using namespace content;
 namespace GarageCarTemplates {
 namespace {
 
-// A few body styles, so the list does not show one car in many paints.
+// Each catalogue car's own body, made once.
 struct Style {
     CarShape shape;
     CarMeshSet meshes;
 };
 
-const std::array<Style, 3>& Styles() {
-    static const std::array<Style, 3> styles = [] {
-        std::array<CarShape, 3> shapes{};
-        shapes[1].length = 4.6f;  // a long coupe
-        shapes[1].bodyHeight = 0.56f;
-        shapes[1].cabinLength = 1.9f;
-        shapes[1].cabinHeight = 0.48f;
-        shapes[2].length = 4.5f;  // a low, wide supercar
-        shapes[2].width = 1.95f;
-        shapes[2].bodyHeight = 0.5f;
-        shapes[2].groundClearance = 0.16f;
-        shapes[2].cabinLength = 1.7f;
-        shapes[2].cabinHeight = 0.42f;
-        shapes[2].cabinOffset = -0.1f;
-        std::array<Style, 3> out;
-        for (size_t i = 0; i < out.size(); ++i) out[i] = Style{shapes[i], CarMeshes::Build(shapes[i])};
-        return out;
-    }();
-    return styles;
+const Style& StyleFor(std::string_view templateName) {
+    static std::map<std::string, Style, std::less<>> styles;
+    auto found = styles.find(templateName);
+    if (found == styles.end()) {
+        CarShape shape = CarBodies::ForCar(templateName);
+        found = styles.emplace(std::string(templateName), Style{shape, CarMeshes::Build(shape)}).first;
+    }
+    return found->second;
 }
 
 } // namespace
 
 GameObject* BuildGarageCar(std::string_view templateName, Transform* parent) {
-    const Style& style = Styles()[std::hash<std::string_view>{}(templateName) % Styles().size()];
+    const Style& style = StyleFor(templateName);
     const CarShape& s = style.shape;
     GameObject* root = GameObject::Create(std::string(templateName), parent);
     CarParts look = CarAssembly::Build(s, style.meshes, CarLook::WithPaint(Color(0.6f, 0.6f, 0.62f)), "Look",

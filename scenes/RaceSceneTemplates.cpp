@@ -10,12 +10,14 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "content/CarAssembly.h"
+#include "content/CarBodies.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveMeshes.h"
 #include "content/RoadMeshes.h"
 #include "content/SceneryMeshes.h"
+#include "content/SurfaceTextures.h"
 #include "garage/CarGaraManager.h"
 #include "content/PickupMeshes.h"
 #include "engine/tween/Ease.h"
@@ -127,7 +129,7 @@ GameObject* BuildSegment(const RoadLook& look, Transform* parent) {
         MeshPtr verge = [] {
             MeshBuilder b("Verge");
             b.SetSlot("main");
-            b.Plane(Vector3(0.0f), kRoadWidth + 160.0f, kSegmentLength, Vector4(0, 0, 1, 1), 8,
+            b.Plane(Vector3(0.0f), kRoadWidth + 160.0f, kSegmentLength, Vector4(0, 0, kRoadWidth + 160.0f, kSegmentLength), 8,
                     static_cast<int>(kSegmentLength / 5.0f));
             return b.Build();
         }();
@@ -137,11 +139,24 @@ GameObject* BuildSegment(const RoadLook& look, Transform* parent) {
         MeshPtr arm = PrimitiveMeshes::Box(Vector3(2.2f, 0.2f, 0.3f));
         MeshPtr lamp = PrimitiveMeshes::Box(Vector3(0.7f, 0.15f, 0.4f));
         MeshPtr tunnel = look.tunnel ? RoadMeshes::Tunnel(kRoadWidth + 6.0f, 8.0f, kTunnelLength) : nullptr;
-        auto asphalt = Mat("Asphalt", Color(0.22f, 0.22f, 0.24f), 0.05f);
+        // The pictures darken by about a fifth on average; the colours make up for it.
+        auto textured = [](MaterialPtr m, const TexturePtr& t, float metresPerTile) {
+            m->mainTexture = t;
+            m->textureScale = Vector2(1.0f / metresPerTile);
+            m->color = Color(std::min(m->color.r * 1.2f, 1.0f), std::min(m->color.g * 1.2f, 1.0f),
+                             std::min(m->color.b * 1.2f, 1.0f), m->color.a);
+            return m;
+        };
+        auto asphalt = textured(Mat("Asphalt", Color(0.22f, 0.22f, 0.24f), 0.05f), SurfaceTextures::Asphalt(),
+                                SurfaceTextures::kAsphaltTile);
         auto marks = Mat("LaneMarks", Color(0.95f, 0.95f, 0.9f));
-        auto ground = Mat("Verge", look.verge, 0.02f);
+        marks->mainTexture = SurfaceTextures::LanePaint();
+        marks->textureScale = Vector2(0.5f);
+        auto ground = textured(Mat("Verge", look.verge, 0.02f), SurfaceTextures::Verge(), SurfaceTextures::kVergeTile);
         auto metal = Mat("Rail", Color(0.7f, 0.72f, 0.75f), 0.7f);
-        auto wall = Mat("Wall", Color(0.70f, 0.68f, 0.64f));
+        auto wall = Mat("Wall", Color(0.80f, 0.77f, 0.72f));
+        wall->mainTexture = SurfaceTextures::Facade();
+        wall->textureScale = Vector2(16.0f, 28.0f) / SurfaceTextures::kBay;  // the building's width and height
         auto window = Mat("Window", look.lightOn ? Color(0.95f, 0.85f, 0.45f) : Color(0.2f, 0.3f, 0.45f), 0.9f);
         auto roof = Mat("Roof", Color(0.3f, 0.3f, 0.32f));
         auto bark = Mat("Bark", Color(0.35f, 0.24f, 0.15f));
@@ -268,10 +283,14 @@ GameObject* BuildRaceCar(std::string_view templateName, bool rival, Transform* p
     root->SetTag(rival ? "AIPlayer" : "Player");
     if (parent) root->transform()->SetParent(parent, false);
 
-    CarShape shape;
+    // The catalogue car's own body on the drivable car's wheels.
+    CarShape shape = CarBodies::ForCar(templateName);
     shape.wheelRadius = CarDemo::kWheelRadius;
     shape.wheelbase = CarDemo::kWheelBase;
-    static const CarMeshSet meshes = CarMeshes::Build(shape);
+    static std::map<std::string, CarMeshSet, std::less<>> meshSets;
+    auto found = meshSets.find(templateName);
+    if (found == meshSets.end()) found = meshSets.emplace(std::string(templateName), CarMeshes::Build(shape)).first;
+    const CarMeshSet& meshes = found->second;
     CarParts look = CarAssembly::Build(shape, meshes, CarLook::WithPaint(PaintFor(templateName)), "Look", root->transform());
     look.root->transform()->SetLocalPosition(Vector3(0.0f, -CarDemo::RestHeight(), 0.0f));
     for (size_t i = 0; i < car.controller->wheels.size() && i < look.wheels.size(); ++i)
@@ -312,8 +331,6 @@ GameObject* BuildTrafficCar(std::string_view templateName, Transform* parent) {
         s.cabinOffset = -0.5f;
         return s;
     }();
-    static const CarMeshSet carMeshes = CarMeshes::Build(car);
-    static const CarMeshSet vanMeshes = CarMeshes::Build(van);
     static const MeshPtr shadowShort = PrimitiveMeshes::Plane(2.3f, 5.4f);
     static const MeshPtr shadowLong = PrimitiveMeshes::Plane(2.3f, 11.0f);
     static const auto lampMat = Material::Create("BotHeadLamp", Color(1.0f, 0.97f, 0.8f), ShaderKind::Unlit);
@@ -328,7 +345,16 @@ GameObject* BuildTrafficCar(std::string_view templateName, Transform* parent) {
         m->renderMode = RenderMode::Transparent;
         return m;
     }();
+    // What the car does (its boxes and sensors) follows these two sizes; how it looks
+    // follows its trade.
     const CarShape& shape = big ? van : car;
+    static std::map<std::string, std::pair<CarShape, CarMeshSet>, std::less<>> looks;
+    auto found = looks.find(templateName);
+    if (found == looks.end()) {
+        CarShape b = CarBodies::ForTraffic(templateName);
+        found = looks.emplace(std::string(templateName), std::make_pair(b, CarMeshes::Build(b))).first;
+    }
+    const CarShape& body = found->second.first;
 
     GameObject* root = GameObject::Create(std::string(templateName), parent);
     root->SetTag("Bot");
@@ -338,8 +364,8 @@ GameObject* BuildTrafficCar(std::string_view templateName, Transform* parent) {
     box->SetCenter(Vector3(0.0f, 0.5f * height, 0.0f));
     box->SetSize(Vector3(shape.width, height, shape.length));
     box->SetTrigger(true);
-    CarParts parts = CarAssembly::Build(shape, big ? vanMeshes : carMeshes, CarLook::WithPaint(PaintFor(templateName)),
-                                        "Look", root->transform());
+    CarParts parts = CarAssembly::Build(body, found->second.second, CarLook::WithPaint(PaintFor(templateName)), "Look",
+                                        root->transform());
     // A bot carries fewer parts than a race car (every component costs each frame): no
     // spoiler, no plate, and its own shadows below instead of the assembly's. Removed at
     // the end of the frame: the template is still being built.
@@ -356,7 +382,7 @@ GameObject* BuildTrafficCar(std::string_view templateName, Transform* parent) {
     for (Transform* w : parts.wheels)
         if (w) ai->wheelTramsform.emplace_back(w);
 
-    float front = 0.5f * shape.length, rear = -0.5f * shape.length, side = 0.5f * shape.width;
+    float front = 0.5f * body.length, rear = -0.5f * body.length, side = 0.5f * body.width;
     GameObject* shadows = GameObject::Create("FakeShadow", root->transform());
     ai->fakeShadow = shadows;
     ai->fakeShadowShort = Visual("Short", shadows->transform(), shadowShort, {{"main", shade}}, Vector3(0, 0.03f, 0))->gameObject();
@@ -366,9 +392,9 @@ GameObject* BuildTrafficCar(std::string_view templateName, Transform* parent) {
 
     // The head lamps and their beam as one mesh, each indicator's front and rear as one.
     static std::map<std::pair<float, float>, std::array<MeshPtr, 3>> lampMeshes;
-    auto& lamps = lampMeshes[{shape.length, shape.width}];
-    float lampY = shape.groundClearance + 0.6f * shape.bodyHeight;
-    float blinkY = shape.groundClearance + 0.75f * shape.bodyHeight;
+    auto& lamps = lampMeshes[{body.length, body.width + body.bodyHeight}];
+    float lampY = std::min(body.groundClearance + 0.45f, body.groundClearance + 0.6f * body.bodyHeight);
+    float blinkY = std::min(body.groundClearance + 0.6f, body.groundClearance + 0.75f * body.bodyHeight);
     if (!lamps[0]) {
         MeshBuilder head("BotHeadLamps");
         head.SetSlot("lamp");

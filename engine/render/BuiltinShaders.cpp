@@ -63,7 +63,18 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uLit;
 uniform float uGloss;
+uniform float uFresnel;
 uniform vec3 uAmbient;
+uniform int uShadowOn;
+uniform mat4 uShadowMatrix;
+uniform sampler2DShadow uShadowMap;
+// 1 in the sun, down to 0 in the shadow of a caster; the first directional light only.
+float SunLight() {
+    if (uShadowOn == 0) return 1.0;
+    vec3 q = (uShadowMatrix * vec4(vWorld, 1.0)).xyz;
+    if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
+    return texture(uShadowMap, q);
+}
 uniform int uDirCount;
 uniform vec3 uDirDirection[4];
 uniform vec3 uDirColor[4];
@@ -81,11 +92,12 @@ void main() {
         vec3 v = normalize(uCameraPos - vWorld);
         vec3 diffuse = uAmbient;
         vec3 spec = vec3(0.0);
+        float sun = uDirCount > 0 ? SunLight() : 1.0;
         for (int i = 0; i < uDirCount; ++i) {
             vec3 l = -uDirDirection[i];
-            float ndl = max(dot(n, l), 0.0);
+            float ndl = max(dot(n, l), 0.0) * (i == 0 ? sun : 1.0);
             diffuse += uDirColor[i] * ndl;
-            if (ndl > 0.0) spec += uDirColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), 48.0) * uGloss;
+            if (ndl > 0.0) spec += uDirColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), 48.0) * uGloss * (i == 0 ? sun : 1.0);
         }
         for (int i = 0; i < uPointCount; ++i) {
             vec3 d = uPointPosRange[i].xyz - vWorld;
@@ -100,11 +112,25 @@ void main() {
             float ndl = max(dot(n, l), 0.0);
             diffuse += uPointColor[i] * ndl * att;
         }
-        col = base.rgb * diffuse + spec;
+        if (uFresnel > 0.0) {
+            // Clear coat: a broad sheen round the sun's highlight, and the sky's light
+            // caught at grazing angles (lit by what lights the scene, so night stays dark).
+            for (int i = 0; i < uDirCount; ++i)
+                spec += uDirColor[i] * pow(max(dot(n, normalize(v - uDirDirection[i])), 0.0), 10.0) * 0.12 * uFresnel;
+            float rim = 1.0 - max(dot(n, v), 0.0);
+            vec3 sky = uAmbient * 1.3 + (uDirCount > 0 ? uDirColor[0] * 0.18 : vec3(0.0));
+            col = mix(base.rgb * diffuse, sky, rim * rim * rim * uFresnel * 0.8) + spec;
+        } else {
+            col = base.rgb * diffuse + spec;
+        }
     }
     col += uEmission;
     fragColor = vec4(ApplyFog(col, vWorld), base.a);
 }
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 const char* const kDynamicVertex = R"(#version 330 core

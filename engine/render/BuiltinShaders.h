@@ -7,6 +7,8 @@ namespace engine::BuiltinShaders {
 // model matrix (4-7). Lit and unlit by the uLit switch.
 extern const char* const kWorldVertex;
 extern const char* const kWorldFragment;
+// Depth only: the sun's shadow map (ShadowPass), drawn with the world vertex stage.
+extern const char* const kShadowFragment;
 // Camera-facing triangles (particles, lines, sprites): world position, uv, colour.
 extern const char* const kDynamicVertex;
 extern const char* const kDynamicFragment;

@@ -26,6 +26,7 @@ namespace engine {
     X(PFNGLCULLFACEPROC, CullFace)                                         \
     X(PFNGLFRONTFACEPROC, FrontFace)                                       \
     X(PFNGLCOLORMASKPROC, ColorMask)                                       \
+    X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                               \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                   \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                     \
     X(PFNGLREADBUFFERPROC, ReadBuffer)                                     \
@@ -84,6 +85,7 @@ namespace engine {
     X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                     \
     X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                           \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)           \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                 \
     X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)             \
     X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                           \
     X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                         \

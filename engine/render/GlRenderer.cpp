@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/BuiltinShaders.h"
+#include "engine/render/InstancedDraw.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -47,7 +48,7 @@ struct GlRenderer::WorldLocs {
     struct Common {
         GLint viewProj, cameraPos, tex, color, fogMode, fogParams, fogColor, fogOn, fogToBlack;
     } world, dyn;
-    GLint texST, curved, emission, lit, gloss, ambient, dirCount, dirDirection, dirColor, pointCount, pointPosRange,
+    GLint texST, curved, emission, lit, gloss, fresnel, shadowOn, shadowMatrix, ambient, dirCount, dirDirection, dirColor, pointCount, pointPosRange,
         pointColor, pointSpot;
 };
 
@@ -82,6 +83,13 @@ bool GlRenderer::Init() {
     locs_->emission = world_.Location("uEmission");
     locs_->lit = world_.Location("uLit");
     locs_->gloss = world_.Location("uGloss");
+    locs_->fresnel = world_.Location("uFresnel");
+    locs_->shadowOn = world_.Location("uShadowOn");
+    locs_->shadowMatrix = world_.Location("uShadowMatrix");
+    world_.Use();
+    world_.SetInt("uShadowMap", ShadowPass::kUnit);
+    shadows_ = std::make_unique<ShadowPass>(gl_);
+    if (!shadows_->Init()) shadows_.reset();
     locs_->ambient = world_.Location("uAmbient");
     locs_->dirCount = world_.Location("uDirCount");
     locs_->dirDirection = world_.Location("uDirDirection");
@@ -360,6 +368,11 @@ void GlRenderer::BeginCamera(const DrawList& list, std::span<Light* const> light
     };
     upload(instanceVbo_, list.instances.data(), list.instances.size() * sizeof(glm::mat4), instanceCapacity_);
     upload(dynamicVbo_, list.vertices.data(), list.vertices.size() * sizeof(DynamicVertex), dynamicCapacity_);
+    if (shadows_ && shadows_->Render(list, SunLight(lights), QualitySettings::shadowMapSize(), cache_, instanceVbo_)) {
+        drawCalls_ += shadows_->drawCalls();
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, DrawTarget());
+        gl_.Viewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+    }
 
     SetCameraUniforms(list, lights);
     gl_.Enable(GL_DEPTH_TEST);
@@ -458,6 +471,14 @@ void GlRenderer::SetCameraUniforms(const DrawList& list, std::span<Light* const>
         gl_.Uniform3fv(locs_->pointColor, nn, glm::value_ptr(pcol[0]));
         gl_.Uniform4fv(locs_->pointSpot, nn, glm::value_ptr(spot[0]));
     }
+    bool shadowed = shadows_ && shadows_->active();
+    gl_.Uniform1i(locs_->shadowOn, shadowed ? 1 : 0);
+    if (shadowed) {
+        gl_.UniformMatrix4fv(locs_->shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadows_->matrix()));
+        gl_.ActiveTexture(GL_TEXTURE0 + ShadowPass::kUnit);
+        gl_.BindTexture(GL_TEXTURE_2D, shadows_->texture());
+        gl_.ActiveTexture(GL_TEXTURE0);
+    }
     lastMaterial_ = nullptr;
     lastTexture_ = nullptr;
 }
@@ -528,6 +549,7 @@ void GlRenderer::ApplyMaterial(const Material& m, bool dynamic, const Texture* t
     gl_.Uniform3f(locs_->emission, m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
     gl_.Uniform1i(locs_->lit, m.shader == ShaderKind::Lit ? 1 : 0);
     gl_.Uniform1f(locs_->gloss, m.glossiness);
+    gl_.Uniform1f(locs_->fresnel, m.fresnel);
 }
 
 void GlRenderer::DrawItems(std::span<const DrawItem> items, bool transparent) {
@@ -542,20 +564,8 @@ void GlRenderer::DrawItems(std::span<const DrawItem> items, bool transparent) {
             ++drawCalls_;
             continue;
         }
-        SubMesh sm = item.mesh->GetSubMesh(item.subMesh);
-        if (sm.indexCount == 0) continue;
-        const GpuCache::MeshBuffers& b = cache_.Mesh(*item.mesh);
-        if (!b.valid) continue;
         ApplyMaterial(m, false, m.mainTexture.get());
-        gl_.BindVertexArray(b.vao);
-        gl_.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        const size_t base = static_cast<size_t>(item.first) * sizeof(glm::mat4);
-        for (int i = 0; i < 4; ++i)
-            gl_.VertexAttribPointer(GpuCache::kInstanceLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                                    reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
-        gl_.DrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                                  reinterpret_cast<void*>(static_cast<size_t>(sm.indexStart) * sizeof(uint32_t)),
-                                  static_cast<GLsizei>(item.count));
+        if (!DrawInstanced(gl_, cache_, item, instanceVbo_)) continue;
         ++drawCalls_;
     }
 }

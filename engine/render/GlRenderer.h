@@ -11,6 +11,7 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/ShadowPass.h"
 
 #include <memory>
 #include <optional>
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<QuadBatch> quads_;
     ShaderProgram world_, dynamic_, sky_;
     std::unique_ptr<WorldLocs> locs_;
+    std::unique_ptr<ShadowPass> shadows_;
     GLuint instanceVbo_ = 0, dynamicVbo_ = 0, dynamicVao_ = 0, skyVao_ = 0;
     size_t instanceCapacity_ = 0, dynamicCapacity_ = 0;
 

@@ -43,10 +43,12 @@ public:
     Vector2 textureOffset{0.0f, 0.0f};
     Color emissionColor = Color::black;  // added after lighting (lamps, neon)
     float glossiness = 0.25f;            // 0..1 strength of the highlight (Lit)
+    float fresnel = 0.0f;                // 0..1 sky-lit sheen at grazing angles and a broad clear-coat highlight (Lit)
     RenderMode renderMode = RenderMode::Opaque;
     bool curved = true;      // bend by the curved-world globals in the vertex stage
     bool receiveFog = true;
     bool doubleSided = false;
+    bool castShadows = false;  // into the sun's shadow map (ShadowPass), when the quality has one
     int renderQueue = -1;    // -1: 2000 for opaque, 3000 otherwise; higher draws later
 
     // Sky (ShaderKind::Sky).

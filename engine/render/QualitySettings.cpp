@@ -27,10 +27,10 @@ State& S() {
 
 std::vector<QualityPreset> QualitySettings::DefaultPresets() {
     return {
-        {"Low", 0, 0, 1.0f, -1},
-        {"Normal", 0, 0, 1.0f, -1},
-        {"High", 2, 0, 1.0f, -1},
-        {"Ultra", 2, 0, 1.0f, -1},
+        {"Low", 0, 0, 1.0f, -1, 0},
+        {"Normal", 0, 0, 1.0f, -1, 1024},
+        {"High", 2, 0, 1.0f, -1, 2048},
+        {"Ultra", 2, 0, 1.0f, -1, 2048},
     };
 }
 
@@ -52,6 +52,8 @@ void QualitySettings::SetPresetTable(std::vector<QualityPreset> presets) {
 }
 
 const std::vector<QualityPreset>& QualitySettings::presets() { return S().presets; }
+
+int QualitySettings::shadowMapSize() { return std::max(0, S().presets[S().level].shadowMapSize); }
 
 std::vector<std::string> QualitySettings::names() {
     std::vector<std::string> out;

@@ -18,6 +18,7 @@ struct QualityPreset {
     int vSyncCount = 0;            // 0 off, 1 every vertical blank
     float resolutionScale = 1.0f;  // of the window size, 0.25..2
     int targetFrameRate = -1;      // -1 leaves the engine's value alone
+    int shadowMapSize = 0;         // texels a side of the sun's shadow map; 0 none
 };
 
 class QualitySettings {
@@ -40,6 +41,8 @@ public:
     static int antiAliasing();
     // 0, 2, 4 or 8; other values fall to the next lower of these (1 -> 0, 3 -> 2, 16 -> 8).
     static void SetAntiAliasing(int samples);
+    // Of the preset in force.
+    static int shadowMapSize();
     static int vSyncCount();
     static void SetVSyncCount(int count);  // clamped to 0..2
     // Scale of the 3D image against the window; clamped to 0.25..2, non-finite refused.

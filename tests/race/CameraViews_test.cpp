@@ -47,17 +47,7 @@ protected:
         engine::Time::SetFixedDeltaTime(0.02f);
         RaceWindowTest::TearDown();
     }
-    engine::PixelImage Grab(const std::string& name) {
-        std::optional<engine::PixelImage> frame = engine::Screenshot::CaptureLastFrame();
-        EXPECT_TRUE(frame.has_value()) << name;
-        if (!frame) return {};
-        if (const char* dir = std::getenv("TURBOLANE_SCREENSHOT_DIR")) {
-            std::vector<uint8_t> png = engine::ImageCodec::EncodePng(frame->width, frame->height, frame->rgba);
-            std::ofstream(std::filesystem::path(dir) / ("camera_" + name + ".png"), std::ios::binary)
-                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        }
-        return *frame;
-    }
+    engine::PixelImage Grab(const std::string& name) { return RaceWindowTest::Grab("camera_" + name + ".png"); }
     CameraController& cam() const { return *race()->cameraController.get(); }
 };
 
@@ -129,14 +119,7 @@ TEST_F(CameraViews, TheButtonsViewsNitroAndShotsEachLookDifferent) {
 }
 
 TEST_F(CameraViews, ANightRoadLightsTheHeadLamps) {
-    ASSERT_NO_FATAL_FAILURE(LoadServices());
-    RaceSceneLauncher::PrepareRace(services_, RaceSceneLauncher::RaceRequest{ModeOption::Mission, 3});
-    services_.game->currentTheme = ThemeOption::Night;
-    RegisterRaceScenes();
-    ASSERT_TRUE(engine::SceneManager::LoadSceneAsync("city_night", engine::LoadSceneMode::Single));
-    for (int i = 0; i < 60 && !race(); ++i) engine_->RunFrame(racefixture::kFrame);
-    ASSERT_NE(race(), nullptr);
-    ASSERT_TRUE(RunUntil([this] { return race()->_isRacing; }, 15.0f));
+    ASSERT_NO_FATAL_FAILURE(StartLiveAtNight(ModeOption::Mission, 3));
     Run(3.0f);  // past the start flash
     auto* visual = car().GetComponent<VehicleVisualStats>();
     ASSERT_NE(visual, nullptr);

@@ -23,10 +23,7 @@ using engine::Vector3;
 
 namespace {
 
-Color Pixel(const engine::PixelImage& img, int x, int y) {
-    const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
-    return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f);
-}
+using racefixture::Pixel;
 
 // The share of pixels of a block (rows from the top) that match `pred`.
 template <typename Pred>
