@@ -150,9 +150,9 @@ std::vector<float> Pillars(const Profile& p) {
 std::vector<float> Stations(const Profile& p, const std::vector<float>& pillars) {
     const CarShape& s = p.s;
     std::vector<float> z;
-    const int uniform = 26;
+    const int uniform = 14;
     for (int i = 0; i <= uniform; ++i) z.push_back(-p.hl + s.length * static_cast<float>(i) / uniform);
-    for (float d : {0.03f, 0.08f, 0.14f}) {
+    for (float d : {0.04f, 0.12f}) {
         z.push_back(p.hl - d);
         z.push_back(-p.hl + d);
     }
@@ -163,12 +163,12 @@ std::vector<float> Stations(const Profile& p, const std::vector<float>& pillars)
     }
     float r = s.wheelRadius * s.archScale;
     for (float axle : {s.wheelbase * 0.5f, -s.wheelbase * 0.5f})
-        for (int i = -4; i <= 4; ++i) z.push_back(axle + r * static_cast<float>(i) / 4.0f);
+        for (int i = -3; i <= 3; ++i) z.push_back(axle + r * static_cast<float>(i) / 3.0f);
     for (float& v : z) v = std::clamp(v, -p.hl, p.hl);
     std::sort(z.begin(), z.end());
     std::vector<float> out;
     for (float v : z)
-        if (out.empty() || v - out.back() > 0.02f) out.push_back(v);
+        if (out.empty() || v - out.back() > 0.05f) out.push_back(v);
     if (out.back() < p.hl) out.back() = p.hl;
     return out;
 }
@@ -272,14 +272,14 @@ CarBodyLoft::Meshes CarBodyLoft::Build(const CarShape& s) {
     if (p.cabFront < p.hl - 0.05f || s.style == BodyStyle::Bus || s.style == BodyStyle::Van) {
         float mz = std::min(p.cabFront, p.hl) - 0.15f, hw = p.HalfWidth(mz);
         body.SetSlot("paint");
-        for (float x : {-1.0f, 1.0f}) body.RoundedBox(Vector3(x * (hw + 0.07f), p.belt + 0.08f, mz), Vector3(0.14f, 0.1f, 0.07f), 0.03f);
+        for (float x : {-1.0f, 1.0f}) body.Box(Vector3(x * (hw + 0.07f), p.belt + 0.08f, mz), Vector3(0.14f, 0.1f, 0.07f));
     }
     float lampY = std::min(fLo + 0.45f, fLo + 0.72f * (fHi - fLo));
     body.SetSlot("lights");
-    for (float x : {-1.0f, 1.0f}) body.RoundedBox(Vector3(x * fHw * 0.66f, lampY, fz), Vector3(fHw * 0.48f, 0.09f, 0.06f), 0.02f);
+    for (float x : {-1.0f, 1.0f}) body.Box(Vector3(x * fHw * 0.66f, lampY, fz), Vector3(fHw * 0.48f, 0.09f, 0.06f));
     float tailY = std::min(rLo + 0.55f, rLo + 0.7f * (rHi - rLo));
     body.SetSlot("taillights");
-    for (float x : {-1.0f, 1.0f}) body.RoundedBox(Vector3(x * rHw * 0.7f, tailY, rz), Vector3(rHw * 0.42f, 0.1f, 0.06f), 0.02f);
+    for (float x : {-1.0f, 1.0f}) body.Box(Vector3(x * rHw * 0.7f, tailY, rz), Vector3(rHw * 0.42f, 0.1f, 0.06f));
 
     // What tells the trades apart at a glance.
     if (s.style == BodyStyle::Taxi) {

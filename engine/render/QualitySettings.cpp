@@ -28,9 +28,9 @@ State& S() {
 std::vector<QualityPreset> QualitySettings::DefaultPresets() {
     return {
         {"Low", 0, 0, 1.0f, -1, 0},
-        {"Normal", 0, 0, 1.0f, -1, 1024},
-        {"High", 2, 0, 1.0f, -1, 2048},
-        {"Ultra", 2, 0, 1.0f, -1, 2048},
+        {"Normal", 0, 0, 1.0f, -1, 512},
+        {"High", 2, 0, 1.0f, -1, 512},
+        {"Ultra", 2, 0, 1.0f, -1, 1024},
     };
 }
 

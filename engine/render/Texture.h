@@ -50,7 +50,7 @@ public:
     std::string name;
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Clamp;
-    bool mipmaps = false;
+    bool mipmaps = false;  // made on upload; sampled from the nearest level
 
     uint64_t version() const { return version_; }
     uint64_t id() const { return id_; }
