@@ -512,6 +512,20 @@ void Engine::RunHooks(Phase p) {
 // ---- the frame ---------------------------------------------------------------------------------
 
 void Engine::RunStarts() {
+    // Most calls find only components still waiting to be active: those stay queued as
+    // they are, without building the queue again.
+    bool due = false;
+    for (auto& r : pendingStart_) {
+        Component* c = r.get();
+        if (c && !c->started_ && c->isActiveAndEnabled() && c->awoken_) {
+            due = true;
+            break;
+        }
+    }
+    if (!due) {
+        std::erase_if(pendingStart_, [](const Ref<Component>& r) { return !r.get() || r.get()->started_; });
+        return;
+    }
     while (!pendingStart_.empty()) {
         auto batch = std::move(pendingStart_);
         pendingStart_.clear();

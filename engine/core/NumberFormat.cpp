@@ -386,7 +386,7 @@ bool ParseItem(std::string_view format, size_t& i, int& index, int& width, std::
 
 std::string FormatArgs(std::string_view format, std::span<const FormatArg> args) {
     std::string out;
-    out.reserve(format.size() + 16);
+    if (format.size() > 15) out.reserve(format.size() + 16);  // short texts stay in the string itself
     for (size_t i = 0; i < format.size();) {
         char c = format[i];
         if ((c == '{' || c == '}') && i + 1 < format.size() && format[i + 1] == c) {

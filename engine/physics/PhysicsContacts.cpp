@@ -60,7 +60,7 @@ bool PhysicsWorldImpl::Accept(const ColliderProxy* cp, const QueryFilter& f) con
 }
 
 void PhysicsWorldImpl::DropPairsOf(const ColliderProxy* cp) {
-    auto drop = [cp](std::vector<Pair>& list, std::unordered_map<uint64_t, size_t>& index) {
+    auto drop = [cp](std::vector<Pair>& list, std::pmr::unordered_map<uint64_t, size_t>& index) {
         bool any = false;
         for (const Pair& p : list) any = any || p.a == cp || p.b == cp;
         if (!any) return;

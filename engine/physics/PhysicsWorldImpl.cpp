@@ -410,22 +410,12 @@ void PhysicsWorldImpl::SetObjectPose(BodyProxy* bp, const Vector3& pos, const Qu
     if (bp->inWorld) world_->updateSingleAabb(bp->body.get());
 }
 
-void PhysicsWorldImpl::RebuildBody(BodyProxy* bp) {
+// Mass spread over the solid colliders by volume, from their local poses.
+void PhysicsWorldImpl::ComputeMass(BodyProxy* bp) {
     Rigidbody* rb = bp->rb;
-    const Transform* t = rb->transform();
-    bool fromTransform = !bp->inWorld || bp->teleport;
-    Vector3 pos = fromTransform ? t->position() : ObjectPosition(bp);
-    Quaternion rot = fromTransform ? t->rotation() : ObjectRotation(bp);
-    if (bp->inWorld) world_->removeRigidBody(bp->body.get());
-    bp->inWorld = false;
-
-    // Mass spread over the solid colliders by volume.
     float totalVolume = 0.0f;
     Vector3 centroidSum(0.0f);
-    for (size_t i = 0; i < bp->solids.size(); ++i) {
-        ColliderProxy* cp = bp->solids[i];
-        cp->childIndex = static_cast<int>(i);
-        ComputeLocalPose(cp);
+    for (ColliderProxy* cp : bp->solids) {
         totalVolume += cp->build.volume;
         centroidSum += (cp->localPos + cp->localRot * cp->build.centroid) * cp->build.volume;
     }
@@ -449,6 +439,23 @@ void PhysicsWorldImpl::RebuildBody(BodyProxy* bp) {
         inertia = Vector3(1.0f);
     }
     rb->inertia_ = inertia;
+}
+
+void PhysicsWorldImpl::RebuildBody(BodyProxy* bp) {
+    Rigidbody* rb = bp->rb;
+    const Transform* t = rb->transform();
+    bool fromTransform = !bp->inWorld || bp->teleport;
+    Vector3 pos = fromTransform ? t->position() : ObjectPosition(bp);
+    Quaternion rot = fromTransform ? t->rotation() : ObjectRotation(bp);
+    if (bp->inWorld) world_->removeRigidBody(bp->body.get());
+    bp->inWorld = false;
+
+    for (size_t i = 0; i < bp->solids.size(); ++i) {
+        ColliderProxy* cp = bp->solids[i];
+        cp->childIndex = static_cast<int>(i);
+        ComputeLocalPose(cp);
+    }
+    ComputeMass(bp);
 
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(bp->solids.size()));
     for (ColliderProxy* cp : bp->solids)
@@ -468,6 +475,30 @@ void PhysicsWorldImpl::RebuildBody(BodyProxy* bp) {
         rb->pendingSleep_ = false;
     }
     bp->structureDirty = false;
+    bp->posesDirty = false;
+    PlaceAttachedTriggers(bp);
+}
+
+// The same solids at new places within the body: the compound's children move in place and
+// mass and pose follow, so the body keeps its broadphase entry and contacts and nothing is
+// allocated (a car's body moves its parts every step).
+void PhysicsWorldImpl::ReposeSolids(BodyProxy* bp) {
+    bp->posesDirty = false;
+    Vector3 pos = ObjectPosition(bp);
+    Quaternion rot = ObjectRotation(bp);
+    ComputeMass(bp);
+    btCompoundShape* compound = bp->compound.get();
+    int n = static_cast<int>(bp->solids.size());
+    for (int i = 0; i < n; ++i) {
+        ColliderProxy* cp = bp->solids[i];
+        compound->updateChildTransform(i, btTransform(ToBt(cp->localRot), ToBt(cp->localPos - bp->com)), i == n - 1);
+    }
+    btRigidBody* b = bp->body.get();
+    if (!bp->builtKinematic) {
+        b->setMassProps(bp->rb->mass_, ToBt(bp->rb->inertia_));
+        b->updateInertiaTensor();
+    }
+    SetObjectPose(bp, pos, rot, false);
     PlaceAttachedTriggers(bp);
 }
 
@@ -514,7 +545,6 @@ void PhysicsWorldImpl::Sync() {
     DetectChanges();
     SyncStructure();
     SyncPoses();
-    if (structureDirty_) SyncStructure();  // solids moved within their body: mass and shape again
     lastGlobalStamp_ = Transform::GlobalChangeStamp();
 }
 
@@ -581,14 +611,14 @@ void PhysicsWorldImpl::SyncPoses() {
             Vector3 oldPos = cp->localPos;
             Quaternion oldRot = cp->localRot;
             ComputeLocalPose(cp);
-            if (!NearlyEqual(oldPos, cp->localPos, 1e-6f) || !NearlyEqual(oldRot, cp->localRot, 1e-7f)) {
-                cp->body->structureDirty = true;
-                structureDirty_ = true;
-            }
+            if (!NearlyEqual(oldPos, cp->localPos, 1e-6f) || !NearlyEqual(oldRot, cp->localRot, 1e-7f))
+                cp->body->posesDirty = true;
         } else if (cp->object) {
             PlaceStandalone(cp);
         }
     }
+    for (auto& up : bodies)
+        if (up->posesDirty && !up->structureDirty && up->compound) ReposeSolids(up.get());
 }
 
 // ---- step ------------------------------------------------------------------------------------------

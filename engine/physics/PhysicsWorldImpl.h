@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -85,6 +86,7 @@ struct BodyProxy {
     std::unique_ptr<btCompoundShape> compound;
     std::vector<ColliderProxy*> solids, triggers, wheels;
     bool structureDirty = true;
+    bool posesDirty = false;          // solids moved within the body, the set unchanged
     bool inWorld = false;
     bool builtKinematic = false;
     bool teleport = false;            // the transform was moved by game code
@@ -208,6 +210,8 @@ private:
     void Unplace(ColliderProxy* cp);
     bool RebuildShape(ColliderProxy* cp);
     void RebuildBody(BodyProxy* bp);
+    void ComputeMass(BodyProxy* bp);
+    void ReposeSolids(BodyProxy* bp);
     void ApplyBodySettings(BodyProxy* bp);
     void ComputeLocalPose(ColliderProxy* cp) const;
     void AddObject(ColliderProxy* cp);
@@ -259,7 +263,10 @@ private:
 
     // Contacts: pairs of this step and of the last one, by key.
     std::vector<Pair> pairs_, prevPairs_;
-    std::unordered_map<uint64_t, size_t> pairIndex_, prevPairIndex_;
+    // Both maps are cleared and filled every step: their nodes come back from this pool
+    // instead of the heap.
+    std::pmr::unsynchronized_pool_resource pairPool_;
+    std::pmr::unordered_map<uint64_t, size_t> pairIndex_{&pairPool_}, prevPairIndex_{&pairPool_};
     std::vector<PointRec> points_, sortedPoints_;
     std::vector<size_t> pointStart_, pointCursor_;
     std::vector<Event> events_;

@@ -39,6 +39,25 @@ bool CanvasGroup::AllowsInteraction(const Transform* t) {
     return ok;
 }
 
+bool CanvasGroup::Chain::AllowsInteraction(const Transform* t) {
+    if (version_ != HierarchyVersion() || of_ != t) {
+        // Every group on the way up, enabled or not: enabling one changes the hierarchy
+        // version, but its flags do not, so those are read below.
+        groups_.clear();
+        for (const Transform* p = t; p; p = p->parent())
+            for (auto& c : p->gameObject()->components())
+                if (auto* g = c ? detail::As<CanvasGroup>(c.get()) : nullptr) groups_.push_back(g);
+        of_ = t;
+        version_ = HierarchyVersion();
+    }
+    for (const CanvasGroup* g : groups_) {
+        if (!g->enabled()) continue;
+        if (!g->interactable) return false;
+        if (g->ignoreParentGroups) return true;
+    }
+    return true;
+}
+
 bool CanvasGroup::AllowsRaycasts(const Transform* t) {
     bool ok = true;
     ForGroups(t, [&](const CanvasGroup& g) { return ok = g.blocksRaycasts; });

@@ -5,6 +5,8 @@
 // combine (flags) unless a group ignores its parents. Main thread only.
 #include "engine/core/Component.h"
 
+#include <vector>
+
 namespace engine {
 
 class CanvasGroup : public Component {
@@ -23,6 +25,24 @@ public:
     static float EffectiveAlpha(const Transform* t);
     static bool AllowsInteraction(const Transform* t);
     static bool AllowsRaycasts(const Transform* t);
+
+    // The groups on an object and above it, found once while the hierarchy stands; their
+    // values are read on each ask. For a widget that asks every frame. A copy starts stale.
+    class Chain {
+    public:
+        Chain() = default;
+        Chain(const Chain&) {}
+        Chain& operator=(const Chain&) {
+            version_ = 0;
+            return *this;
+        }
+        bool AllowsInteraction(const Transform* t);
+
+    private:
+        std::vector<const CanvasGroup*> groups_;
+        const Transform* of_ = nullptr;
+        uint64_t version_ = 0;
+    };
 
 private:
     float alpha_ = 1.0f;

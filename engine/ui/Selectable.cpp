@@ -16,7 +16,7 @@ void Selectable::SetInteractable(bool on) {
     Refresh();
 }
 
-bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::AllowsInteraction(transform()); }
+bool Selectable::IsInteractable() const { return interactable_ && groups_.AllowsInteraction(transform()); }
 
 Selectable::State Selectable::currentState() const {
     if (!IsInteractable()) return State::Disabled;

@@ -4,6 +4,7 @@
 // selected) and the colour transition of its target graphic. Transitions tint the
 // target graphic (Graphic::CrossFadeColor) in unscaled time, so they work while the
 // game is paused. Main thread only.
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 
@@ -66,6 +67,7 @@ private:
     bool hovered_ = false, selected_ = false;
     int pressCount_ = 0;
     bool lastInteractable_ = true;
+    mutable CanvasGroup::Chain groups_;  // asked every frame by Update
     State shown_ = State::Normal;
 };
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace engine;
 using namespace physics_test;
 
@@ -103,6 +105,18 @@ TEST(PhysicsLifecycle, ChildCollidersMovedByGameCodeReshapeTheirBody) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 10}, {0, 0, -1}, hit));
     EXPECT_NEAR(hit.point.z, 2.5f, 1e-3f);
     EXPECT_NEAR(rb->centerOfMass().z, 1.0f, 1e-5f);
+    // Two unit boxes of 1 kg each a metre off the centre of mass along z.
+    EXPECT_NEAR(rb->inertiaTensor().x, 2.0f * (1.0f / 6.0f + 1.0f), 1e-3f);
+    EXPECT_NEAR(rb->inertiaTensor().z, 2.0f / 6.0f, 1e-3f);
+    EXPECT_NEAR(rb->position().z, 0.0f, 1e-5f);  // the body stays where it was
+    // Moved again, step after step: the compound keeps up.
+    for (float z : {3.0f, -2.0f}) {
+        part->transform()->SetLocalPosition({0, 0, z});
+        Steps(e, 1);
+        EXPECT_NEAR(rb->centerOfMass().z, z / 2, 1e-5f);
+        ASSERT_TRUE(Physics::Raycast({0, 0, -10}, {0, 0, 1}, hit));
+        EXPECT_NEAR(hit.point.z, std::min(z, 0.0f) - 0.5f, 1e-3f);
+    }
     // Re-parented out of the body: static from then on.
     part->transform()->SetParent(nullptr);
     Steps(e, 1);

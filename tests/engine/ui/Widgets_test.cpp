@@ -63,6 +63,46 @@ TEST_F(Ui, RaycastHonoursSortingGroupsAndMasks) {
     (void)back;
 }
 
+// The groups above a widget are found once per hierarchy; their flags still count at once.
+TEST_F(Ui, CanvasGroupsAboveGateInteractionAsTheyChange) {
+    RectTransform* panel = Rect("panel", canvas->transform(), {0, 0}, {400, 300});
+    RectTransform* row = Rect("row", panel, {0, 0}, {400, 100});
+    Image* img = Img("button", row, {0, 0}, {200, 80});
+    auto* b = img->gameObject()->AddComponent<Button>();
+    Frame();
+    EXPECT_TRUE(b->IsInteractable());
+    auto* outer = panel->gameObject()->AddComponent<CanvasGroup>();
+    outer->interactable = false;
+    EXPECT_FALSE(b->IsInteractable());
+    outer->interactable = true;
+    EXPECT_TRUE(b->IsInteractable());
+    auto* inner = row->gameObject()->AddComponent<CanvasGroup>();
+    outer->interactable = false;
+    EXPECT_FALSE(b->IsInteractable());
+    inner->ignoreParentGroups = true;  // the outer group no longer reaches the button
+    EXPECT_TRUE(b->IsInteractable());
+    inner->interactable = false;
+    EXPECT_FALSE(b->IsInteractable());
+    inner->SetEnabled(false);  // a disabled group neither gates nor stops the walk
+    EXPECT_FALSE(b->IsInteractable());
+    outer->interactable = true;
+    EXPECT_TRUE(b->IsInteractable());
+    inner->SetEnabled(true);
+    EXPECT_FALSE(b->IsInteractable());
+    img->transform()->SetParent(canvas->transform());  // out from under both
+    EXPECT_TRUE(b->IsInteractable());
+    img->transform()->SetParent(row);
+    EXPECT_FALSE(b->IsInteractable());
+    Destroy(inner);
+    Frame();
+    EXPECT_TRUE(b->IsInteractable());
+    outer->interactable = false;
+    EXPECT_FALSE(b->IsInteractable());
+    // A copy under another parent asks its own groups.
+    GameObject* copy = Instantiate(b->gameObject(), canvas->transform());
+    EXPECT_TRUE(copy->GetComponent<Button>()->IsInteractable());
+}
+
 TEST_F(Ui, ButtonListenersPersistentAndRuntime) {
     Image* img = Img("button", canvas->transform(), {0, 0}, {200, 80});
     auto* b = img->gameObject()->AddComponent<Button>();
