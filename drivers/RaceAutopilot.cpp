@@ -120,11 +120,15 @@ void RaceAutopilot::Drive(GameRaceController* race) {
     float sight = std::max(minSight, speed * reactionTime);
 
     // The free road ahead in each lane, and whether a car is alongside.
-    std::vector<float> freeAhead(static_cast<size_t>(lanes), std::numeric_limits<float>::infinity());
-    std::vector<bool> alongside(static_cast<size_t>(lanes), false);
+    // Kept between frames so the driver allocates nothing once warm.
+    std::vector<float>& freeAhead = freeAhead_;
+    std::vector<bool>& alongside = alongside_;
+    freeAhead.assign(static_cast<size_t>(lanes), std::numeric_limits<float>::infinity());
+    alongside.assign(static_cast<size_t>(lanes), false);
     // The traffic registry holds every car on the road; a scene-wide search each frame
     // would cost more than the rest of the driver.
-    std::vector<Vector3> cars;
+    std::vector<Vector3>& cars = cars_;
+    cars.clear();
     if (AIManager* traffic = AIManager::Instance())
         for (auto& [laneIndex, list] : traffic->aiControllers)
             for (auto& ref : list)

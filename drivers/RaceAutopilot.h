@@ -10,7 +10,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Math.h"
 #include "race/core/RaceOutcome.h"
+
+#include <vector>
 
 class GameRaceController;
 namespace KRT {
@@ -63,4 +66,7 @@ private:
     bool over_ = false;
     RaceOutcome final_;
     float lessonSeenAt_ = -1;  // realtime the lesson on screen was first seen
+    std::vector<float> freeAhead_;  // Drive's per-lane working space
+    std::vector<bool> alongside_;
+    std::vector<engine::Vector3> cars_;
 };
