@@ -3,8 +3,8 @@
 // centre of mass, springs, contact frames, tyre forces, wheel spin, the forces on the
 // body, aerodynamics and the impact hand-off, with the vehicle audio's extras switched
 // on as in a race.
-//   allocs_per_step: heap allocations made by one step (counted by the global
-//   operator new below); must stay 0.
+//   allocs_per_step: heap allocations made by one step (counted by
+//   CountingAllocator.h); must stay 0.
 // For scale, BM_CarFrame runs whole frames of the car on its road (physics world step,
 // wheel casts, the driver and the frame work included); its allocs_per_frame counts the
 // whole engine's, not only the car's.
@@ -17,27 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Replacing the global pair: GCC sees free() meet a new-expression once these inline.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "CountingAllocator.h"
 
 namespace {
 
@@ -54,9 +34,9 @@ void BM_ControllerStep(benchmark::State& state) {
     vc.steerInput = 0.2f;
     engine.RunSeconds(3.0f, 50.0f);  // rolling, turning, every wheel on the road
 
-    long long before = g_allocations.load();
+    long long before = benchalloc::Count();
     for (auto _ : state) vc.FixedUpdate();
-    long long made = g_allocations.load() - before;
+    long long made = benchalloc::Count() - before;
     state.counters["allocs_per_step"] = static_cast<double>(made) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ControllerStep)->Unit(benchmark::kMicrosecond);
@@ -70,9 +50,9 @@ void BM_CarFrame(benchmark::State& state) {
     car.controller->computeExtendedTireData = true;
     engine.RunSeconds(2.0f, 50.0f);
 
-    long long before = g_allocations.load();
+    long long before = benchalloc::Count();
     for (auto _ : state) engine.RunFrame(0.02f);
-    long long made = g_allocations.load() - before;
+    long long made = benchalloc::Count() - before;
     state.counters["allocs_per_frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CarFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000);

@@ -4,7 +4,7 @@
 // selection, as `--autopilot --races N`). The set-up is not timed. The full flow keeps every garage
 // canvas and persistent manager alive beside the race, so the gap between the two is
 // what the rest of the game costs a race frame; it should stay small.
-//   allocs_per_frame: heap allocations per timed frame (the global operator new below).
+//   allocs_per_frame: heap allocations per timed frame (counted by CountingAllocator.h).
 #include "RaceBenchSetup.h"
 
 #include "engine/platform/Platform.h"
@@ -13,27 +13,7 @@
 #include "drivers/RaceLoopAutopilot.h"
 #include "scenes/SceneRegistry.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Replacing the global pair: GCC sees free() meet a new-expression once these inline.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "CountingAllocator.h"
 
 namespace {
 
@@ -58,11 +38,11 @@ template <typename Start> void TimeRace(benchmark::State& state, Start start) {
         }
         // A second of racing first: the pools and caches fill as the race gets going.
         for (int i = 0; i < 60; ++i) engine->RunFrame(kFrame);
-        long long before = g_allocations.load();
+        long long before = benchalloc::Count();
         state.ResumeTiming();
         for (float t = 0; t < kRaceSeconds; t += kFrame, ++frames) engine->RunFrame(kFrame);
         state.PauseTiming();
-        allocs += g_allocations.load() - before;
+        allocs += benchalloc::Count() - before;
         distance = Race() ? Race()->distance() : 0;
         platform.reset();
         engine.reset();

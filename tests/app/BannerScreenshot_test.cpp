@@ -11,13 +11,13 @@
 #include <fstream>
 
 using namespace engine;
+using gamerun::AdCard;
+using gamerun::AdYellow;
 using gamerun::Mean;
 namespace fs = std::filesystem;
 
 namespace {
 
-bool AdYellow(Color c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.35f; }
-bool AdCard(Color c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.75f; }
 
 TEST(BannerScreenshot, TheGarageShowsTheSmallBannerAndAPopupItsMediumRectangle) {
     gamerun::DataDir dir("banner-shot");

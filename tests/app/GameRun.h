@@ -102,6 +102,10 @@ inline bool RunToGarage(engine::Platform& platform, float settle, float after) {
     return true;
 }
 
+// The stand-in ad panels' colours: the yellow frame and the pale card.
+inline bool AdYellow(engine::Color c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.35f; }
+inline bool AdCard(engine::Color c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.75f; }
+
 // Mean colour of a block given in fractions of the frame (x from the left, y from the top).
 inline engine::Color Mean(const engine::PixelImage& img, float x0, float y0, float x1, float y1) {
     engine::Color sum(0, 0, 0, 0);
