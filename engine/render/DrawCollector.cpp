@@ -15,9 +15,9 @@ constexpr int kTransparentQueue = 2500;
 
 void DrawCollector::AddMesh(const Mesh& mesh, int subMesh, const Material& material, const glm::mat4& model,
                             int sortingOrder) {
-    Vector3 center = Vector3(model * Vector4(mesh.bounds().center, 1.0f));
+    Bounds world = mesh.bounds().Transformed(model);
     meshes_.push_back(MeshEntry{&material, &mesh, subMesh, material.effectiveQueue(), sortingOrder,
-                                out_->view.Depth(center), static_cast<uint32_t>(matrices_.size())});
+                                out_->view.Depth(world.center), world, static_cast<uint32_t>(matrices_.size())});
     matrices_.push_back(model);
 }
 
@@ -86,9 +86,12 @@ void DrawCollector::AppendMesh(std::vector<DrawItem>& list, const MeshEntry& m) 
         item.queue = m.queue;
         item.sortingOrder = m.sortingOrder;
         item.depth = m.depth;
+        item.bounds = m.bounds;
         item.first = static_cast<uint32_t>(out.instances.size());
         list.push_back(item);
         last = &list.back();
+    } else {
+        last->bounds.Encapsulate(m.bounds);
     }
     out.instances.push_back(matrices_[m.matrix]);
     ++last->count;
@@ -153,6 +156,15 @@ void DrawCollector::Finish() {
         else
             AppendMesh(out.transparent, *e.mesh);
     }
+
+    // The lights a draw takes are those that reach its box where it is drawn, bent.
+    for (auto* list : {&out.opaque, &out.transparent})
+        for (DrawItem& item : *list) {
+            if (item.kind != DrawItem::Kind::Mesh) continue;
+            Vector2 bend = CurvedBend::MaxAbsOffset(item.bounds.min().z, item.bounds.max().z, out.view.position.z,
+                                                    out.view.bend);
+            item.bounds.extents += Vector3(bend.x, bend.y, 0.0f);
+        }
 }
 
 } // namespace engine

@@ -39,6 +39,7 @@ private:
         int queue;
         int sortingOrder;
         float depth;
+        Bounds bounds;    // world
         uint32_t matrix;  // index into matrices_
     };
     struct DynEntry {

@@ -4,6 +4,7 @@
 // by DrawCollector without touching GL, so headless runs and tests can inspect culling
 // and batching. Pointers into materials, meshes and textures stay valid for the frame.
 #include "engine/core/Color.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CurvedBend.h"
 
@@ -51,6 +52,7 @@ struct DrawItem {
     int queue = 2000;
     int sortingOrder = 0;
     float depth = 0.0f;                // along the view, for transparent ordering
+    Bounds bounds;                     // Mesh: world box of every instance, grown by the bend
 };
 
 struct ScreenQuad {

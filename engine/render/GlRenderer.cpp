@@ -18,7 +18,6 @@ namespace engine {
 namespace {
 
 constexpr int kMaxDirectional = 4;
-constexpr int kMaxPoint = 8;
 
 Vector3 Rgb(const Color& c, float k = 1.0f) { return Vector3(c.r, c.g, c.b) * k; }
 
@@ -430,47 +429,20 @@ void GlRenderer::SetCameraUniforms(const DrawList& list, std::span<Light* const>
     gl_.Uniform3f(locs_->ambient, amb.x, amb.y, amb.z);
     Vector3 dirDir[kMaxDirectional], dirCol[kMaxDirectional];
     int nd = 0;
-    // The point and spot lights nearest the camera.
-    struct Near {
-        float dist;
-        const Light* light;
-    };
-    Near near[64];
-    int nn = 0;
     for (const Light* l : lights) {
-        if (!(l->intensity > 0.0f)) continue;
-        if (l->type == LightType::Directional) {
-            if (nd < kMaxDirectional) {
-                dirDir[nd] = l->direction();
-                dirCol[nd++] = Rgb(l->color, l->intensity);
-            }
-        } else if (nn < 64) {
-            near[nn++] = Near{Vec::Distance(l->transform()->position(), v.position) - l->range, l};
-        }
-    }
-    std::sort(near, near + nn, [](const Near& a, const Near& b) { return a.dist < b.dist; });
-    nn = std::min(nn, kMaxPoint);
-    Vector4 posRange[kMaxPoint], spot[kMaxPoint];
-    Vector3 pcol[kMaxPoint];
-    for (int i = 0; i < nn; ++i) {
-        const Light* l = near[i].light;
-        posRange[i] = Vector4(l->transform()->position(), std::max(l->range, 1e-3f));
-        pcol[i] = Rgb(l->color, l->intensity);
-        spot[i] = l->type == LightType::Spot
-                      ? Vector4(l->direction(), std::cos(Mathf::Clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad))
-                      : Vector4(0, 0, 1, -2.0f);
+        if (!(l->intensity > 0.0f) || l->type != LightType::Directional || nd == kMaxDirectional) continue;
+        dirDir[nd] = l->direction();
+        dirCol[nd++] = Rgb(l->color, l->intensity);
     }
     gl_.Uniform1i(locs_->dirCount, nd);
     if (nd) {
         gl_.Uniform3fv(locs_->dirDirection, nd, glm::value_ptr(dirDir[0]));
         gl_.Uniform3fv(locs_->dirColor, nd, glm::value_ptr(dirCol[0]));
     }
-    gl_.Uniform1i(locs_->pointCount, nn);
-    if (nn) {
-        gl_.Uniform4fv(locs_->pointPosRange, nn, glm::value_ptr(posRange[0]));
-        gl_.Uniform3fv(locs_->pointColor, nn, glm::value_ptr(pcol[0]));
-        gl_.Uniform4fv(locs_->pointSpot, nn, glm::value_ptr(spot[0]));
-    }
+    // The point and spot lights nearest the camera; each draw takes those that reach it.
+    localLights_.Choose(lights, v.position);
+    gl_.Uniform1i(locs_->pointCount, 0);
+    lightMask_ = 0;
     bool shadowed = shadows_ && shadows_->active();
     gl_.Uniform1i(locs_->shadowOn, shadowed ? 1 : 0);
     if (shadowed) {
@@ -552,6 +524,19 @@ void GlRenderer::ApplyMaterial(const Material& m, bool dynamic, const Texture* t
     gl_.Uniform1f(locs_->fresnel, m.fresnel);
 }
 
+void GlRenderer::ApplyLocalLights(uint32_t mask) {
+    if (mask == lightMask_) return;
+    lightMask_ = mask;
+    Vector4 posRange[LocalLights::kMax], spot[LocalLights::kMax];
+    Vector3 color[LocalLights::kMax];
+    int n = localLights_.Gather(mask, posRange, color, spot);
+    gl_.Uniform1i(locs_->pointCount, n);
+    if (!n) return;
+    gl_.Uniform4fv(locs_->pointPosRange, n, glm::value_ptr(posRange[0]));
+    gl_.Uniform3fv(locs_->pointColor, n, glm::value_ptr(color[0]));
+    gl_.Uniform4fv(locs_->pointSpot, n, glm::value_ptr(spot[0]));
+}
+
 void GlRenderer::DrawItems(std::span<const DrawItem> items, bool transparent) {
     for (const DrawItem& item : items) {
         if (!item.material || item.count == 0) continue;
@@ -565,6 +550,8 @@ void GlRenderer::DrawItems(std::span<const DrawItem> items, bool transparent) {
             continue;
         }
         ApplyMaterial(m, false, m.mainTexture.get());
+        if (m.shader == ShaderKind::Lit)
+            ApplyLocalLights(lightsPerDraw ? localLights_.Reaching(item.bounds) : LocalLights::kAll);
         if (!DrawInstanced(gl_, cache_, item, instanceVbo_)) continue;
         ++drawCalls_;
     }

@@ -9,6 +9,7 @@
 #include "engine/render/GlApi.h"
 #include "engine/render/GpuCache.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/LocalLights.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/ShadowPass.h"
@@ -49,6 +50,9 @@ public:
     void PresentToWindow(int windowWidth, int windowHeight);
     // Binds the offscreen target with a viewport over all of it (for overlay drawers).
     void BindTarget();
+    // Off: every lit draw takes all the lights chosen for the camera, not only those that
+    // reach it (the picture is the same; for comparisons).
+    bool lightsPerDraw = true;
     // After outside code drew: forget the cached program and material state.
     void InvalidateState() { lastMaterial_ = nullptr; }
 
@@ -82,6 +86,8 @@ private:
     void SetCameraUniforms(const DrawList& list, std::span<Light* const> lights);
     void DrawSky(const DrawList& list, std::span<Light* const> lights);
     void DrawItems(std::span<const DrawItem> items, bool transparent);
+    // The world program's point and spot lights: those of `mask` (of localLights_).
+    void ApplyLocalLights(uint32_t mask);
     void ApplyMaterial(const Material& m, bool dynamic, const Texture* texture);
     void SetBlend(const Material& m, bool transparent);
 
@@ -104,6 +110,8 @@ private:
     int drawCalls_ = 0;
     int framesDrawn_ = 0;
     int viewport_[4] = {0, 0, 0, 0};
+    LocalLights localLights_;
+    uint32_t lightMask_ = 0;  // the lights the world program holds now
     const Material* lastMaterial_ = nullptr;
     const Texture* lastTexture_ = nullptr;
     bool lastDynamic_ = false;

@@ -1,7 +1,8 @@
 #pragma once
 // A light source: directional (sun, moon), point (lamps) or spot (head lights). The
-// world shader takes up to 4 directional lights and the 8 point and spot lights
-// nearest the camera each frame; ambient light comes from RenderSettings. Shadows are
+// world shader takes up to 4 directional lights and, of the 8 point and spot lights
+// nearest the camera each frame, those that reach the draw (LocalLights); ambient light
+// comes from RenderSettings. Shadows are
 // recorded but not drawn (the look relies on fake shadow meshes). Main thread only.
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"

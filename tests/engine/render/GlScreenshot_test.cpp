@@ -188,6 +188,46 @@ TEST_F(GlScreenshotTest, PointAndSpotLightsLightOnlyWhileEnabledAndWithinReach) 
     EXPECT_LT(Around(off, faceR).r, 0.05f);
 }
 
+TEST_F(GlScreenshotTest, LightsLimitedToTheDrawsTheyReachLeaveThePictureAsWithEveryLight) {
+    BlackCamera();
+    RenderSettings::ambientLight = Color(0.1f, 0.1f, 0.1f);
+    GameObject::Create("sun")->AddComponent<Light>()->intensity = 0.3f;
+    // A row of boxes, each its own draw, each with a short lamp before it; a spot crosses
+    // the row from the side, so some draws take two lights and some none.
+    const Color paints[] = {Color::red, Color::green, Color::blue, Color::white, Color(1, 1, 0), Color(0, 1, 1)};
+    for (int i = 0; i < 6; ++i) {
+        const Vector3 at(-5.0f + 2.0f * i, 0, 14);
+        MakeBox(at, Material::Create("paint", paints[i]))->transform()->SetLocalScale(Vector3(1.6f));
+        if (i % 2) continue;
+        auto* lamp = GameObject::Create("lamp")->AddComponent<Light>();
+        lamp->type = LightType::Point;
+        lamp->range = 2.5f;
+        lamp->intensity = 3;
+        lamp->transform()->SetPosition(at + Vector3(0.4f, 0.5f, -1.5f));
+    }
+    auto* spot = GameObject::Create("headlight")->AddComponent<Light>();
+    spot->type = LightType::Spot;
+    spot->range = 12;
+    spot->intensity = 2;
+    spot->spotAngle = 25;
+    spot->transform()->SetPosition(Vector3(8, 0, 9));
+    spot->transform()->LookAt(Vector3(3, 0, 14));
+
+    GlRenderer* gl = RenderSystem::Get().gl();
+    ASSERT_NE(gl, nullptr);
+    gl->lightsPerDraw = false;
+    PixelImage every = Frame();
+    gl->lightsPerDraw = true;
+    PixelImage limited = Frame();
+    ASSERT_EQ(every.rgba.size(), limited.rgba.size());
+    int differing = 0;
+    for (size_t i = 0; i < every.rgba.size(); ++i)
+        if (std::abs(every.rgba[i] - limited.rgba[i]) > 1) ++differing;
+    EXPECT_EQ(differing, 0);
+    // The lamps did light their boxes: a lit box is brighter than an unlit one's shade.
+    EXPECT_GT(Around(limited, Vector3(-5, 0, 13.2f)).r, Around(limited, Vector3(-3, 0, 13.2f)).g + 0.2f);
+}
+
 TEST_F(GlScreenshotTest, TheFrameFollowsTheWindowSizeAndTheResolutionScale) {
     BlackCamera();
     window_->SetSize(200, 160);
