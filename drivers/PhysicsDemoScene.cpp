@@ -51,7 +51,7 @@ public:
     void Start() override {
         // The springs rest at the static compression under each wheel's share of the weight.
         for (auto& w : wheels) {
-            WheelCollider* c = w.collider;
+            WheelCollider* c = w.collider.get();
             if (!c) continue;
             JointSpring s = c->suspensionSpring();
             s.targetPosition = Mathf::Clamp01(c->sprungMass() * 9.81f / s.spring / c->suspensionDistance());
@@ -61,7 +61,7 @@ public:
     }
 
     void FixedUpdate() override {
-        Rigidbody* rb = body;
+        Rigidbody* rb = body.get();
         if (!rb) return;
         float throttle = Mathf::Clamp(Input::GetAxis("Vertical"), -1.0f, 1.0f);
         float steer = Mathf::Clamp(Input::GetAxis("Horizontal"), -1.0f, 1.0f);
@@ -72,7 +72,7 @@ public:
         Vector3 com = rb->worldCenterOfMass();
         Vector3 up = rb->transform()->up();
         for (auto& w : wheels) {
-            WheelCollider* c = w.collider;
+            WheelCollider* c = w.collider.get();
             if (!c) continue;
             // Less lock at speed, so a full press turns without sliding into the barrier.
             if (w.front) c->SetSteerAngle(steer * maxSteer / (1.0f + std::fabs(speed) * 0.15f));
@@ -98,7 +98,7 @@ public:
     }
 
     void Update() override {
-        Rigidbody* rb = body;
+        Rigidbody* rb = body.get();
         if (rb && Input::GetKeyDown(KeyCode::R)) {
             Vector3 yaw(0.0f, rb->transform()->eulerAngles().y, 0.0f);
             rb->MoveRotation(Quat::Euler(yaw));
@@ -116,7 +116,7 @@ public:
             w.collider->GetWorldPose(p, q);
             w.visual->SetPositionAndRotation(p, q);
         }
-        Rigidbody* rb = body;
+        Rigidbody* rb = body.get();
         if (!rb || !cameraRig) return;
         Transform* car = rb->transform();
         Vector3 flat = Vec::Normalized(Vec::ProjectOnPlane(car->forward(), Vec::up));

@@ -6,8 +6,10 @@
 //
 // Keep the Ref, not a raw pointer taken from it, across anything that lets the frame go
 // on (a co_await, a callback run later): only the Ref can tell that its target went
-// meanwhile. In debug builds (and checked builds, TURBOLANE_CHECKED_REFS) `->` or `*`
-// on an empty Ref reports the type and stops, where a release build would just crash.
+// meanwhile. A Ref never turns into a T* by itself: get() takes the pointer for the
+// moment, `if (ref)` and ==/!= test it. In debug builds (and checked builds,
+// TURBOLANE_CHECKED_REFS) `->` or `*` on an empty Ref reports the type and stops, where a
+// release build would just crash.
 #include "engine/core/Object.h"
 
 #if !defined(NDEBUG) && !defined(TURBOLANE_CHECKED_REFS)
@@ -68,7 +70,6 @@ public:
     T* operator->() const { return Checked(); }
     T& operator*() const { return *Checked(); }
     explicit operator bool() const { return get() != nullptr; }
-    operator T*() const { return get(); }
 
     Ref& operator=(T* p) {
         Reset(static_cast<Object*>(p));

@@ -205,14 +205,15 @@ Sequence GameManager::LoadRaceScene(unsigned serial) {
     }
     if (serial != raceSerial_) co_return;
 
-    UILoading* loading = Loading(*this);
     if (currentMode == ModeOption::Event || currentMode == ModeOption::Dual) {
         co_await engine::Wait(1.0f);
+        // Looked up after the wait: a loading screen taken before it may have gone.
+        UILoading* loading = Loading(*this);
         if (loading) loading->FakePvp();
         FillLoadingBar(loading, 2.0f);
         co_await engine::Wait(2.0f);
     } else {
-        FillLoadingBar(loading, 0.5f);
+        FillLoadingBar(Loading(*this), 0.5f);
         co_await engine::Wait(0.5f);
     }
     HideLoadingScreen(Loading(*this));
@@ -286,9 +287,9 @@ namespace {
 
 // The pause, the interstitial, then the screen; a race left meanwhile shows nothing.
 Sequence DeferredResult(GameManager* gm, unsigned serial, UIGameState state, const char* place) {
-    co_await engine::Wait(kResultPause);
-    if (serial != gm->raceSerial()) co_return;
     engine::Ref<GameManager> self(gm);
+    co_await engine::Wait(kResultPause);
+    if (!self || serial != self->raceSerial()) co_return;
     auto show = [self, serial, state] {
         GameManager* g = self.get();
         if (!g || serial != g->raceSerial()) return;

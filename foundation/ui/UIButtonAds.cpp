@@ -29,9 +29,10 @@ Sequence UIButtonAds::Loop() {
     auto punching = [&punch] { return punch.IsActive(); };
     do {
         const float d = highlightDuration;
+        if (!rectTransform) co_return;
+        co_await Wait(0.3f * d);
         RectTransform* rt = rectTransform.get();
         if (!rt) co_return;
-        co_await Wait(0.3f * d);
         punch = DOPunchRotation(rt, Vector3(0, 0, rotateAngle), 0.1f * d, 2 * strength, 1).SetEase(Ease::Linear);
         co_await WaitWhile(punching);
         co_await Wait(0.1f * d);

@@ -43,14 +43,18 @@ engine::TrackedDolly* CameraController::trackedDolly() const {
 }
 
 engine::Sequence CameraController::StartGame(KRT::VehicleController* vehicleController, GameRaceController* _gameRaceController) {
+    // Held as Refs across the step: a car or race gone meanwhile reads empty here.
+    engine::Ref<KRT::VehicleController> vehicle(vehicleController);
+    engine::Ref<GameRaceController> race(_gameRaceController);
     co_await engine::NextFixedStep();
     animator = GetComponent<engine::Animator>();
-    gameRaceController = _gameRaceController;
+    gameRaceController = race;
     isUseNitroEffect = false;
     if (CameraBlur* blur = camBlurEffect.get()) blur->StartGame();
     if (!cameraBrain) cameraBrain = GetComponent<engine::StateDrivenCamera>();
-    player = vehicleController;
-    playerVisual = vehicleController ? vehicleController->GetComponent<VehicleVisualStats>() : nullptr;
+    player = vehicle;
+    KRT::VehicleController* car = vehicle.get();
+    playerVisual = car ? car->GetComponent<VehicleVisualStats>() : nullptr;
     if (VehicleVisualStats* visual = playerVisual.get()) {
         Bind(inCarCam.get(), visual->inCarLookAtPoint.get());
         Bind(inCarCam2.get(), visual->outSideLookAtPoint.get());

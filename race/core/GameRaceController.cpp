@@ -337,17 +337,20 @@ Sequence GameRaceController::StartForChallengeMode() {
 }
 
 Sequence GameRaceController::StartForEventMode() {
-    DataManager* dm = _dataManager.get();
     if (UIIngameController* hud = uiIngameController.get())
-        hud->SetLevelText("Event " + std::to_string(dm->_currentLevelEventIndex));
+        hud->SetLevelText("Event " + std::to_string(_dataManager->_currentLevelEventIndex));
     co_await engine::Wait(2.5f);
+    DataManager* dm = _dataManager.get();
+    if (!dm) co_return;
     co_await SpawnAIPlayer(dm->currentAICarEvent);
     co_await GameStartConfig();
 }
 
 Sequence GameRaceController::StartForDualMode() {
     co_await engine::Wait(2.5f);
-    co_await SpawnAIPlayer(_dataManager->currentAiCar);
+    DataManager* dm = _dataManager.get();
+    if (!dm) co_return;
+    co_await SpawnAIPlayer(dm->currentAiCar);
     co_await GameStartConfig();
 }
 
@@ -365,18 +368,20 @@ CarModel* GameRaceController::FallbackRivalCar(CarModel* wanted) {
 }
 
 Sequence GameRaceController::SpawnAIPlayer(CarModel* _carModel) {
-    DataManager* dm = _dataManager.get();
     _carModel = FallbackRivalCar(_carModel);
     if (!_carModel) co_return;
     curvedIndex = engine::Random::Global().Range(0, 3);
-    engine::GameObject* car = engine::Instantiate(_carModel->carAI, transform());
-    if (!car) {
+    engine::Ref<engine::GameObject> spawned(engine::Instantiate(_carModel->carAI, transform()));
+    if (!spawned) {
         Log::Error(std::string(kTag) + "rival template '" + _carModel->carAI + "' missing; the race runs without a rival");
         co_return;
     }
-    car->transform()->SetPositionAndRotation(Vector3(0.0f), engine::Quat::Identity());
+    spawned->transform()->SetPositionAndRotation(Vector3(0.0f), engine::Quat::Identity());
     co_await engine::EndOfFrame();
-    if (!car || !player) co_return;  // the race was torn down meanwhile
+    // The race (or just the rival) may have been torn down meanwhile: only the Refs can tell.
+    engine::GameObject* car = spawned.get();
+    DataManager* dm = _dataManager.get();
+    if (!car || !player || !dm) co_return;
 
     if (auto* gara = car->GetComponent<CarGaraManager>()) gara->LoadCarDataItems(_carModel, true);
     VehiclePropManager* hub = HubOf(car);

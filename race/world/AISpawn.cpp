@@ -67,7 +67,8 @@ engine::Sequence AISpawn::StartGame(GameRaceController* _gameController, DataMan
 
     co_await Placement();
     AIManager* manager = aiManager.get();
-    KRT::VehicleController* player = _gameController ? _gameController->PlayerVehicle() : nullptr;
+    GameRaceController* race = gameController.get();  // the parameter cannot tell it went meanwhile
+    KRT::VehicleController* player = race ? race->PlayerVehicle() : nullptr;
     if (manager) co_await manager->StartGame(player);
 }
 
