@@ -34,6 +34,7 @@ struct Worker {
             }
             auto due = queue.begin()->first;
             if (SteadyClock::now() < due) {
+                idle.notify_all();  // nothing due: WaitDue's callers go on
                 wake.wait_until(lock, due);
                 continue;
             }
@@ -128,6 +129,15 @@ bool AdNetwork::WaitIdle(double maxSeconds) {
     std::unique_lock lock(w.mutex);
     return w.idle.wait_for(lock, std::chrono::duration<double>(maxSeconds),
                            [&w] { return (w.queue.empty() && !w.running) || !w.thread.joinable(); });
+}
+
+bool AdNetwork::WaitDue(double maxSeconds) {
+    Worker& w = worker();
+    std::unique_lock lock(w.mutex);
+    return w.idle.wait_for(lock, std::chrono::duration<double>(maxSeconds), [&w] {
+        return (!w.running && (w.queue.empty() || SteadyClock::now() < w.queue.begin()->first)) ||
+               !w.thread.joinable();
+    });
 }
 
 void AdNetwork::Shutdown() { worker().Stop(); }

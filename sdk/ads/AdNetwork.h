@@ -44,7 +44,11 @@ public:
     static size_t PendingCount();
     // Blocks until nothing is queued or running, or `maxSeconds` of real time have passed;
     // false on the time-out. For tests, whose settings answer without delay.
-    static bool WaitIdle(double maxSeconds = 2);
+    static bool WaitIdle(double maxSeconds = 30);
+    // The same for work already due: what is queued for later stays queued. For tests
+    // that step a virtual clock, so that an answer meant to come at once is in before
+    // their next frame however slowly the worker thread gets its turn.
+    static bool WaitDue(double maxSeconds = 30);
     // Stops the worker, dropping pending work (quit, and between tests).
     static void Shutdown();
 

@@ -176,10 +176,15 @@ TEST_F(AdsBoot, TheWaitForAnAppOpenAdEndsInRealTimeEvenWithGameTimeStopped) {
     Time::SetTimeScale(0);  // as an in-race lesson holds it
     Application::NotifyFocus(false);
     Application::NotifyFocus(true);
-    for (int i = 0; i < 30 && !ads->loadOpenAd; ++i) platform->Run(1);
-    ASSERT_TRUE(ads->loadOpenAd);
-    for (int i = 0; i < 5 * 60 && ads->loadOpenAd; ++i) platform->Run(1);
-    EXPECT_FALSE(ads->loadOpenAd);  // given up after its 4 s of real time
+    // The return reaches the hub through the network's thread; each frame waits for it.
+    ASSERT_TRUE(gamerun::StepUntil(*platform, [ads] { return ads->loadOpenAd; }, 0.5f));
+    // Unscaled time is the player's real time (here on the virtual clock); game time stands still.
+    const double since = Time::unscaledTime(), gameTime = Time::time();
+    const float wait = GameManager::Instance()->adsOpenWaitTime;
+    gamerun::StepUntil(*platform, [ads] { return !ads->loadOpenAd; }, wait + 2);
+    EXPECT_FALSE(ads->loadOpenAd);  // given up once its time was up
+    EXPECT_NEAR(Time::unscaledTime() - since, wait, 0.1);
+    EXPECT_EQ(Time::time(), gameTime);
     EXPECT_FALSE(AdOverlay::IsShowing());
     Time::SetTimeScale(1);
     sdk::ads::AdNetwork::Shutdown();  // the pending answers

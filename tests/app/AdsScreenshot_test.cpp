@@ -37,7 +37,7 @@ TEST(AdsScreenshot, ARewardedAdCoversTheResultScreenAndItsX3OfferPaysOnce) {
     UIManager* ui = UIManager::Instance();
     ui->OnPrepareCompleteMission(1.2f, 14, 200, 3);
     ui->SetUIActive(UIGameState::Complete);
-    platform->Run(-1, 1.5f);
+    gamerun::Step(*platform, 1.5f);
 
     auto* ads = Pelko::AdsController::instance();
     ASSERT_NE(ads, nullptr);
@@ -45,7 +45,8 @@ TEST(AdsScreenshot, ARewardedAdCoversTheResultScreenAndItsX3OfferPaysOnce) {
     ads->OnRewardComplete.Add([&](Pelko::ADTYPE t) { earned += t == Pelko::ADTYPE::X3Gold; });
     int goldBefore = DataManager::Instance()->_gameData.goldCollected;
     ui->Complete->OnWatchAds();  // the screen's X3 offer
-    platform->Run(-1, 1.0f);
+    // A second of the game's clock, so a frame slow to draw does not run the 2 s countdown out.
+    gamerun::Step(*platform, 1.0f);
     ASSERT_TRUE(sdk::ads::AdOverlay::IsShowing());
     const char* out = std::getenv("TURBOLANE_ADS_SCREENSHOTS");
     auto over = Screenshot::CaptureLastFrame();
@@ -60,12 +61,11 @@ TEST(AdsScreenshot, ARewardedAdCoversTheResultScreenAndItsX3OfferPaysOnce) {
     EXPECT_LT(band.b, 0.3f);
     EXPECT_FALSE(sdk::ads::AdOverlay::instance()->Close());  // not before its time is up
 
-    // The countdown runs in frame time, which a loaded machine stretches.
-    for (int i = 0; i < 60 && !earned; ++i) platform->Run(-1, 0.25f);
+    EXPECT_TRUE(gamerun::StepUntil(*platform, [&] { return earned > 0; }, 15));
     EXPECT_EQ(earned, 1);  // paid when the countdown ended, still on screen in a window
     ASSERT_TRUE(sdk::ads::AdOverlay::IsShowing());
     EXPECT_TRUE(sdk::ads::AdOverlay::instance()->Close());
-    platform->Run(-1, 1.5f);
+    gamerun::Step(*platform, 1.5f);
     EXPECT_FALSE(sdk::ads::AdOverlay::IsShowing());
     EXPECT_EQ(earned, 1);
     EXPECT_GT(DataManager::Instance()->_gameData.goldCollected, goldBefore);  // the screen paid the multiple

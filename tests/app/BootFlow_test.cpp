@@ -9,10 +9,12 @@
 #include "foundation/data/FileDataHelper.h"
 #include "foundation/ui/UIManager.h"
 #include "scenes/SceneRegistry.h"
+#include "sdk/ServicesSettings.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -27,10 +29,22 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        if (platform) platform->Shutdown();
+        sdk::ServicesSettings::Reset();
+        fs::remove_all(dir);
+    }
 
-    // Boots the game headless for `seconds` of virtual time.
+    // Boots the game headless for `seconds` of virtual time, with the shipped services
+    // settings but an ad network that starts only after the boot. The network answers in
+    // real time, and the shipped 0.7 s to the first ads would fall at another step of the
+    // virtual clock on every machine (a busy one lets the splash ads end the loading bar
+    // early); this way the bar always runs to its end.
     void Boot(float seconds) {
+        std::ifstream in(fs::path(TURBOLANE_SOURCE_DIR) / "resources/Data/services.json");
+        nlohmann::json settings = nlohmann::json::parse(in);
+        settings["ads"]["startSeconds"] = 3600;
+        sdk::ServicesSettings::SetDocumentForTests(settings);
         PlatformOptions options;
         options.headless = true;
         options.dataDir = dir;

@@ -1,8 +1,9 @@
 #pragma once
 // Whole-game runs for the tests: a data folder of the test's own, the save of a returning
 // player (first-run choices made, today's login claimed), the platform booted into the
-// splash scene, the boot of a returning player run on into the garage, and the mean colour of a block of the last frame for loose screenshot
-// checks.
+// splash scene, runs of frames on the game's own clock, the boot of a returning player run
+// on into the garage, and the mean colour of a block of the last frame for loose
+// screenshot checks.
 #include "engine/core/Color.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Engine.h"
@@ -15,11 +16,15 @@
 #include "foundation/ui/UIManager.h"
 #include "scenes/SceneRegistry.h"
 #include "screens/PupGacha.h"
+#include "sdk/ads/AdNetwork.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -53,11 +58,24 @@ inline void SaveReturningPlayer(const fs::path& dir, GameData saved = {}) {
     EXPECT_TRUE(error.empty()) << error;
 }
 
+// The stand-in ad network answers on its worker thread in real time, while a headless run
+// steps a virtual clock that a loaded machine lets race far ahead of that thread (and a
+// window's frames wait for no thread either). Each frame of a run booted here first waits
+// for the answers already due, those the settings make come at once, so they arrive at the
+// same frame however busy the machine is; answers set to come later still come in real time.
+inline void WaitForDueAdAnswersEachFrame(engine::Engine& engine) {
+    static engine::HookHandle hook;
+    hook = engine.AddHook(engine::Phase::Input, [] {
+        EXPECT_TRUE(sdk::ads::AdNetwork::WaitDue()) << "the ad network left an answer that was due unsent";
+    });
+}
+
 // The platform on `dir` with the built-in resources, the build list registered and the
 // splash scene loading. With `window` it opens a window of the given size; check
 // headless() on the result: without a display it runs headless.
 inline std::unique_ptr<engine::Platform> Boot(engine::Engine& engine, const fs::path& dir, bool window,
                                               int width = 960, int height = 540) {
+    WaitForDueAdAnswersEachFrame(engine);
     engine::PlatformOptions options;
     options.headless = !window;
     options.dataDir = dir;
@@ -87,18 +105,38 @@ inline std::unique_ptr<engine::Platform> BootWindowOrSkip(engine::Engine& engine
     return nullptr;
 }
 
+// Frames of one target frame time each (1/60 s) on the game's clock, also in a window,
+// until `done` holds or `seconds` of that clock have passed; true when `done` held. A
+// windowed frame that takes long to draw still advances the game by one frame time, so
+// animations and countdowns reach the same point as on an idle machine, only later in
+// real time. `realSeconds` bounds the run on the monotonic clock, generously.
+inline bool StepUntil(engine::Platform& platform, const std::function<bool()>& done, float seconds,
+                      double realSeconds = 300) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    const float fps = platform.options().fps > 0 ? platform.options().fps : 60;
+    const int frames = static_cast<int>(std::ceil(seconds * fps - 1e-4));
+    for (int i = 0; i < frames && !done(); ++i) {
+        if (std::chrono::steady_clock::now() > deadline || platform.Run(1) == 0) break;  // or the app quits
+    }
+    return done();
+}
+// `seconds` of the game's clock in frames of one target frame time, also in a window.
+inline void Step(engine::Platform& platform, float seconds) {
+    StepUntil(platform, [] { return false; }, seconds);
+}
+
 // Runs a returning player's boot until the garage screen is up, lets it settle for
-// `settle` seconds, closes the lucky wheel and runs `after` seconds more. False when the
-// garage never came up.
+// `settle` seconds, closes the lucky wheel and runs `after` seconds more (of the game's
+// clock). False when the garage never came up.
 inline bool RunToGarage(engine::Platform& platform, float settle, float after) {
     auto inGarage = [] { return UIManager::Instance() && UIManager::Instance()->lastStateActive == UIGameState::Garage; };
     // Windowed runs measure real time: a loaded machine draws slowly, so allow a long boot
     // (this returns as soon as the garage is up).
     for (int i = 0; i < 180 && !inGarage(); ++i) platform.Run(-1, 0.5f);
     if (!inGarage()) return false;
-    platform.Run(-1, settle);
+    Step(platform, settle);
     if (auto* wheel = engine::FindObjectOfType<PupGacha>(true)) wheel->OnClose();
-    platform.Run(-1, after);
+    Step(platform, after);
     return true;
 }
 

@@ -40,14 +40,15 @@ TEST(GarageScreenshot, TheGarageShowsTheDressedCarUnderTheScreen) {
     // over the showroom turns the car back against the drag.
     Rotation* turntable = Rotation::Instance();
     ASSERT_NE(turntable, nullptr);
+    auto frames = [&](int n) { gamerun::Step(*platform, n / 60.0f); };
     auto drag = [&](Vector2 from, float dx) {
         InputInjector::SetMousePosition(from);
         InputInjector::PressMouseButton(0);
-        platform->Run(3);
+        frames(3);
         InputInjector::SetMousePosition(from + Vector2(dx, 0));
-        platform->Run(3);
+        frames(3);
         InputInjector::ReleaseMouseButton(0);
-        platform->Run(2);
+        frames(2);
     };
     drag({90, 390}, 300);  // from the colour shop's button
     EXPECT_EQ(turntable->rotateDir, 1);
@@ -58,7 +59,7 @@ TEST(GarageScreenshot, TheGarageShowsTheDressedCarUnderTheScreen) {
     // The plate view: its shop panel takes the place of the shop buttons.
     ASSERT_NE(pupGarage::instance(), nullptr);
     pupGarage::instance()->OnPlateShop();
-    platform->Run(-1, 1.5f);
+    gamerun::Step(*platform, 1.5f);
     auto plateView = Screenshot::CaptureLastFrame();
     ASSERT_TRUE(plateView.has_value());
     if (const char* out = std::getenv("TURBOLANE_GARAGE_PLATE_SCREENSHOT")) Screenshot::WriteLastFrame(out);

@@ -30,8 +30,9 @@ protected:
         std::filesystem::remove_all(dir_, ec);
     }
     void Settings(const nlohmann::json& document) { sdk::ServicesSettings::SetDocumentForTests(document); }
-    // Polls `done` for up to `seconds` of real time.
-    static bool WaitFor(const std::function<bool()>& done, double seconds = 5) {
+    // Polls `done` for up to `seconds` of real time: generous, as a loaded machine may keep
+    // the worker threads waiting; it returns as soon as `done` holds.
+    static bool WaitFor(const std::function<bool()>& done, double seconds = 30) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > until) return false;

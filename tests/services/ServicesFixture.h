@@ -48,8 +48,10 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine_->RunFrame(1.0f / 60.0f);
     }
-    // Runs frames until `done`, for up to `seconds` of real time; false on the time-out.
-    bool FramesUntil(const std::function<bool()>& done, double seconds = 5) {
+    // Runs frames until `done`, for up to `seconds` of real time (generous: a loaded machine
+    // may keep the worker threads waiting; it returns as soon as `done` holds); false on
+    // the time-out.
+    bool FramesUntil(const std::function<bool()>& done, double seconds = 30) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > until) return false;

@@ -48,14 +48,14 @@ protected:
     // The whole start: social SDK, dependency check, defaults, fetch, activation, apply.
     bool Start() {
         tracking_->StartSequence(tracking_->OnStartGame());
-        return FramesUntil([&] { return hub_->firebaseRemoteLoaded; }, 3);
+        return FramesUntil([&] { return hub_->firebaseRemoteLoaded; });
     }
     // Another fetch and apply in the same run, for a table of documents.
     bool Refetch() {
         hub_->firebaseRemoteLoaded = false;
         sdk::RemoteConfig::ResetForTests();
         tracking_->FetchDataAsync();
-        return FramesUntil([&] { return hub_->firebaseRemoteLoaded; }, 3);
+        return FramesUntil([&] { return hub_->firebaseRemoteLoaded; });
     }
 
     LocalHttpServer server_;
@@ -145,7 +145,7 @@ TEST_F(TrackingTest, FailedFetchesLeaveTheDefaultsAndSendNoSuccessEvent) {
         engine::LogCapture log;
         Serve(c.path, 0.5, 2048);
         tracking_->StartSequence(tracking_->OnStartGame());
-        ASSERT_TRUE(FramesUntil([&] { return log.Contains("[Tracking] fetch failed"); }, 3));
+        ASSERT_TRUE(FramesUntil([&] { return log.Contains("[Tracking] fetch failed"); }));
         Frames(10);
         EXPECT_FALSE(hub_->firebaseRemoteLoaded);
         EXPECT_FLOAT_EQ(hub_->_gameConfig.nitroBaseValue, 25);

@@ -121,19 +121,24 @@ TEST(Http, AsyncResultArrivesOnTheMainThreadThroughTheDispatcher) {
         results.push_back(std::move(r));
         threads.push_back(std::this_thread::get_id());
     };
-    Http::Get(server.Base() + "/ok", {}, collect);
+    // A refused address is answered before Get returns, without a worker: its answer is
+    // queued at once, so it comes first whenever the real request finishes.
     Http::Get("file:///etc/passwd", {}, collect);
+    EXPECT_EQ(engine::MainThreadDispatcher::PendingCount(), 1u);
+    EXPECT_EQ(Http::InFlight(), 0u);
+    Http::Get(server.Base() + "/ok", {}, collect);
     EXPECT_TRUE(results.empty());  // nothing runs before the frame loop's turn
 
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (results.size() < 2 && std::chrono::steady_clock::now() < deadline) {
         engine::MainThreadDispatcher::RunPending();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_EQ(results.size(), 2u);
     for (auto id : threads) EXPECT_EQ(id, std::this_thread::get_id());
-    EXPECT_FALSE(results[0].ok);  // the refused one is answered first, without a worker
-    EXPECT_TRUE(results[1].ok);
+    EXPECT_FALSE(results[0].ok);
+    EXPECT_NE(results[0].error.find("refused"), std::string::npos) << results[0].error;
+    EXPECT_TRUE(results[1].ok) << results[1].error;
     EXPECT_EQ(results[1].body, "hello");
     Http::Shutdown();
 }
