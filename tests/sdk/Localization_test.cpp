@@ -16,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <unistd.h>
 
@@ -58,11 +58,15 @@ protected:
     fs::path dir;
 };
 
+// Every "{N}" in the text (digits only between the braces).
 std::set<std::string> Placeholders(const std::string& text) {
     std::set<std::string> out;
-    std::regex re(R"(\{\d+\})");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
-        out.insert(it->str());
+    for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        size_t close = open + 1;
+        while (close < text.size() && std::isdigit(static_cast<unsigned char>(text[close]))) ++close;
+        if (close > open + 1 && close < text.size() && text[close] == '}')
+            out.insert(text.substr(open, close - open + 1));
+    }
     return out;
 }
 
