@@ -132,6 +132,8 @@ int main(int argc, char** argv) {
 
     if (!screenshot.empty() && platform.headless())
         engine::Log::Warning("[turbolane] --screenshot needs a window; ignored");
+    // Nothing reads frames back but the screenshot: each is composed straight in the window.
+    if (screenshot.empty()) engine::Screenshot::SetFramesKept(false);
     int ran = platform.Run(frames, seconds);
     int rc = 0;
     if (!screenshot.empty() && !platform.headless() && !engine::Screenshot::WriteLastFrame(screenshot)) rc = 1;

@@ -75,6 +75,9 @@ float SunLight() {
     if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
     return texture(uShadowMap, q);
 }
+// Highlights by repeated squaring: a software rasteriser pays dearly for pow().
+float Pow10(float x) { float x2 = x * x, x4 = x2 * x2; return x4 * x4 * x2; }
+float Pow48(float x) { float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8; return x16 * x16 * x16; }
 uniform int uDirCount;
 uniform vec3 uDirDirection[4];
 uniform vec3 uDirColor[4];
@@ -97,7 +100,7 @@ void main() {
             vec3 l = -uDirDirection[i];
             float ndl = max(dot(n, l), 0.0) * (i == 0 ? sun : 1.0);
             diffuse += uDirColor[i] * ndl;
-            if (ndl > 0.0) spec += uDirColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), 48.0) * uGloss * (i == 0 ? sun : 1.0);
+            if (ndl > 0.0) spec += uDirColor[i] * Pow48(max(dot(n, normalize(l + v)), 0.0)) * uGloss * (i == 0 ? sun : 1.0);
         }
         for (int i = 0; i < uPointCount; ++i) {
             vec3 d = uPointPosRange[i].xyz - vWorld;
@@ -116,7 +119,7 @@ void main() {
             // Clear coat: a broad sheen round the sun's highlight, and the sky's light
             // caught at grazing angles (lit by what lights the scene, so night stays dark).
             for (int i = 0; i < uDirCount; ++i)
-                spec += uDirColor[i] * pow(max(dot(n, normalize(v - uDirDirection[i])), 0.0), 10.0) * 0.12 * uFresnel;
+                spec += uDirColor[i] * Pow10(max(dot(n, normalize(v - uDirDirection[i])), 0.0)) * 0.12 * uFresnel;
             float rim = 1.0 - max(dot(n, v), 0.0);
             vec3 sky = uAmbient * 1.3 + (uDirCount > 0 ? uDirColor[0] * 0.18 : vec3(0.0));
             col = mix(base.rgb * diffuse, sky, rim * rim * rim * uFresnel * 0.8) + spec;
@@ -163,18 +166,23 @@ void main() {
 )";
 
 const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+// The view ray's ends on the near and far planes, unprojected: both vary linearly across
+// the screen, so they are worked out per corner rather than per pixel.
+noperspective out vec4 vNear;
+noperspective out vec4 vFar;
 void main() {
     // One triangle that covers the screen, at the far plane.
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vNdc = p;
+    vNear = uInvViewProj * vec4(p, -1.0, 1.0);
+    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+noperspective in vec4 vNear;
+noperspective in vec4 vFar;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -185,14 +193,16 @@ uniform int uHaze;
 uniform vec3 uHazeColor;
 out vec4 fragColor;
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
     float y = dir.y;
-    vec3 col = y >= 0.0 ? mix(uHorizon, uTop, pow(y, uExponent)) : mix(uHorizon, uGround, pow(-y, 0.5));
+    vec3 col = y >= 0.0 ? mix(uHorizon, uTop, pow(y, uExponent)) : mix(uHorizon, uGround, sqrt(-y));
     float s = max(dot(dir, uSunDirection), 0.0);
-    col += uSunColor * (smoothstep(0.9990, 0.9996, s) + 0.25 * pow(s, 64.0));
-    if (uHaze != 0) col = mix(col, uHazeColor, pow(1.0 - clamp(abs(y) * 3.0, 0.0, 1.0), 2.0));
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+    col += uSunColor * (smoothstep(0.9990, 0.9996, s) + 0.25 * s32 * s32);
+    if (uHaze != 0) {
+        float h = 1.0 - clamp(abs(y) * 3.0, 0.0, 1.0);
+        col = mix(col, uHazeColor, h * h);
+    }
     fragColor = vec4(col, 1.0);
 }
 )";

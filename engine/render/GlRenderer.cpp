@@ -9,6 +9,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Screenshot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,6 +124,7 @@ void GlRenderer::DestroyTarget() {
     gl_.DeleteFramebuffers(3, fbos);
     gl_.DeleteRenderbuffers(5, rbs);
     msFbo_ = msColor_ = msDepth_ = fbo_ = color_ = depth_ = fullFbo_ = fullColor_ = 0;
+    inWindow_ = false;
     targetW_ = targetH_ = 0;
 }
 
@@ -136,7 +138,11 @@ void GlRenderer::EnsureTarget(int windowW, int windowH) {
     bool sameWindow = windowW == windowW_ && windowH == windowH_;
     windowW_ = windowW;
     windowH_ = windowH;
-    if (w == targetW_ && h == targetH_ && want == requestedSamples_ && fbo_ && (sameWindow || !fullFbo_)) return;
+    const bool scaled = w != windowW || h != windowH;
+    const bool inWindow = scaled && !Screenshot::framesKept();
+    if (w == targetW_ && h == targetH_ && want == requestedSamples_ && fbo_ && inWindow == inWindow_ &&
+        (sameWindow || !Stretched()))
+        return;
 
     DestroyTarget();
     GLint maxSamples = 0;
@@ -159,7 +165,8 @@ void GlRenderer::EnsureTarget(int windowW, int windowH) {
         return gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     };
     if (!build(fbo_, color_, depth_, 0)) Log::Error("[GlRenderer] the frame target is incomplete");
-    if (w != windowW || h != windowH) {
+    inWindow_ = inWindow;
+    if (scaled && !inWindow) {
         gl_.GenFramebuffers(1, &fullFbo_);
         gl_.GenRenderbuffers(1, &fullColor_);
         gl_.BindRenderbuffer(GL_RENDERBUFFER, fullColor_);
@@ -198,7 +205,7 @@ void GlRenderer::EnsureTarget(int windowW, int windowH) {
 
 void GlRenderer::BindTarget() {
     if (FullSizeOverlay()) {
-        gl_.BindFramebuffer(GL_FRAMEBUFFER, fullFbo_);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, fullFbo_);  // 0, the window, when composed there
         gl_.Viewport(0, 0, windowW_, windowH_);
     } else {
         gl_.BindFramebuffer(GL_FRAMEBUFFER, DrawTarget());
@@ -226,7 +233,7 @@ void GlRenderer::ResolveScene() {
         gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
         gl_.BlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, targetW_, targetH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    if (fullFbo_) {
+    if (Stretched()) {
         gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
         gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, fullFbo_);
         gl_.BlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, windowW_, windowH_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
@@ -249,7 +256,7 @@ void GlRenderer::EndFrame() {
 }
 
 void GlRenderer::PresentToWindow(int windowW, int windowH) {
-    if (!fbo_) return;
+    if (!fbo_ || inWindow_) return;
     const int w = fullFbo_ ? windowW_ : targetW_, h = fullFbo_ ? windowH_ : targetH_;
     gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, FrameFbo());
     gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -261,6 +268,10 @@ void GlRenderer::PresentToWindow(int windowW, int windowH) {
 
 std::optional<PixelImage> GlRenderer::ReadFrame() {
     if (!fbo_ || framesDrawn_ == 0) return std::nullopt;
+    if (inWindow_) {
+        Log::Debug("[GlRenderer] the frame was composed in the window and not kept");
+        return std::nullopt;
+    }
     if (fullFbo_) return ReadPixels(fullFbo_, windowW_, windowH_);
     return ReadPixels(fbo_, targetW_, targetH_);
 }

@@ -2,9 +2,10 @@
 // Draws DrawLists with OpenGL 3.3 into an offscreen target (multisampled when the
 // quality settings ask for it, sized by the resolution scale), resolves it, and blits
 // it to the window. The target is recreated on the next frame after the window size,
-// the sample count or the scale changes. The resolved image stays until the next
-// frame, so the last frame can be read back after it was shown (screenshots).
-// Main thread, context current.
+// the sample count, the scale or Screenshot::framesKept changes. The resolved image
+// stays until the next frame, so the last frame can be read back after it was shown
+// (screenshots); when frames are not kept, a scaled picture is stretched straight onto
+// the window and the overlay drawn there. Main thread, context current.
 #include "engine/render/DrawList.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/GpuCache.h"
@@ -46,7 +47,8 @@ public:
     void EndCamera(const DrawList& list);
     void BeginOverlay();
     void EndFrame();
-    // Copies the last resolved frame to the window's framebuffer (the caller swaps).
+    // Copies the last resolved frame to the window's framebuffer, unless it was composed
+    // there (the caller swaps).
     void PresentToWindow(int windowWidth, int windowHeight);
     // Binds the offscreen target with a viewport over all of it (for overlay drawers).
     void BindTarget();
@@ -64,7 +66,8 @@ public:
     int sampleCount() const { return samples_; }
     int drawCallsThisFrame() const { return drawCalls_; }
     bool hasFrame() const { return framesDrawn_ > 0; }
-    // The last resolved frame, first row at the top; none before the first frame.
+    // The last resolved frame, first row at the top; none before the first frame, or
+    // when it was composed in the window.
     std::optional<PixelImage> ReadFrame();
     // Draws one camera's list alone into an image of its own (width x height pixels, no
     // multisampling, first row at the top), outside the frame protocol; the frame's
@@ -78,7 +81,9 @@ private:
     void EnsureTarget(int windowW, int windowH);
     PixelImage ReadPixels(GLuint fbo, int width, int height);  // first row at the top
     GLuint DrawTarget() const { return offscreen_ ? offscreen_ : (msFbo_ ? msFbo_ : fbo_); }
-    bool FullSizeOverlay() const { return overlayPass_ && fullFbo_ && !offscreen_; }
+    // A scaled 3D picture goes onto a window-sized target: fullFbo_, or the window itself.
+    bool Stretched() const { return fullFbo_ || inWindow_; }
+    bool FullSizeOverlay() const { return overlayPass_ && Stretched() && !offscreen_; }
     // The finished frame: the window-sized target when the 3D picture is scaled.
     GLuint FrameFbo() const { return fullFbo_ ? fullFbo_ : fbo_; }
     void ResolveScene();  // multisampled and scaled pictures into the frame's target
@@ -103,6 +108,7 @@ private:
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
     GLuint fullFbo_ = 0, fullColor_ = 0;  // window-sized, when the 3D picture is scaled
+    bool inWindow_ = false;               // scaled, frames not kept: composed in the window
     bool overlayPass_ = false;            // between BeginOverlay and EndFrame
     GLuint offscreen_ = 0;  // set while RenderOffscreen draws
     int targetW_ = 0, targetH_ = 0, windowW_ = 0, windowH_ = 0, samples_ = 0, requestedSamples_ = -1;

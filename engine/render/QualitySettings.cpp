@@ -37,6 +37,11 @@ std::vector<QualityPreset> QualitySettings::DefaultPresets() {
 std::vector<QualityPreset> QualitySettings::SoftwarePresets() {
     std::vector<QualityPreset> presets = DefaultPresets();
     presets[0].resolutionScale = 0.5f;
+    presets[1].resolutionScale = 0.75f;
+    for (int level : {1, 2}) {
+        presets[level].antiAliasing = 0;
+        presets[level].shadowMapSize = 0;
+    }
     return presets;
 }
 

@@ -26,7 +26,9 @@ public:
     // Low, Normal, High, Ultra; multisampling on for the upper two.
     static std::vector<QualityPreset> DefaultPresets();
     // For a software rasteriser, where every pixel costs CPU time: Low draws the 3D image
-    // at half the window's size (the UI stays at full size), the rest as DefaultPresets.
+    // at half the window's size and Normal at three quarters (the UI stays at full size);
+    // the sun's shadow map and multisampling come only with Ultra, which is never chosen
+    // for the player, so a level stored by an older automatic choice stays affordable.
     static std::vector<QualityPreset> SoftwarePresets();
     static void SetPresetTable(std::vector<QualityPreset> presets);  // an empty table is refused
     static const std::vector<QualityPreset>& presets();

@@ -6,6 +6,12 @@
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
+namespace {
+bool g_framesKept = true;
+}
+
+void Screenshot::SetFramesKept(bool kept) { g_framesKept = kept; }
+bool Screenshot::framesKept() { return g_framesKept; }
 
 std::optional<PixelImage> Screenshot::CaptureLastFrame() {
     GlRenderer* gl = RenderSystem::Get().gl();

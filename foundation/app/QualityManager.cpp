@@ -55,8 +55,9 @@ void QualityManager::OnDestroy() {
 }
 
 void QualityManager::Start() {
-    // A software rasteriser shades every pixel on the CPU: its Low level draws the 3D
-    // image smaller, and the automatic choice takes that level.
+    // A software rasteriser shades every pixel on the CPU: its levels draw the 3D image
+    // smaller or plainer (QualitySettings::SoftwarePresets), and the automatic choice
+    // takes the lowest.
     if (Device::softwareRenderer()) QualitySettings::SetPresetTable(QualitySettings::SoftwarePresets());
     Log::Info("ResolutionScalingFixedDPIFactor Default: " + SettingsLine());
     int saved = PlayerPrefs::GetInt(kPrefKey, -1);

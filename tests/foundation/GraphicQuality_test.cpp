@@ -101,6 +101,42 @@ TEST_F(QualityTest, SavedValueAboveUltraMeansUltra) {
     EXPECT_EQ(PlayerPrefs::GetInt(QualityManager::kPrefKey, -1), 3);
 }
 
+// A software rasteriser: every level draws plainer than on a graphics card, and a level
+// stored by an older build's automatic choice (High) comes back without the shadow map.
+TEST_F(QualityTest, OnASoftwareRasteriserOnlyUltraDrawsTheShadowMapAndMultisamples) {
+    struct Case {
+        const char* renderer;
+        Quality level;
+        float scale;
+        int samples, shadowMap;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", Quality::Low, 0.5f, 0, 0},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", Quality::Normal, 0.75f, 0, 0},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", Quality::High, 1.0f, 0, 0},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", Quality::Ultra, 1.0f, 2, 1024},
+        {"Mesa Intel(R) UHD Graphics 620", Quality::Normal, 1.0f, 0, 512},
+        {"Mesa Intel(R) UHD Graphics 620", Quality::High, 1.0f, 2, 512},
+    };
+    for (const Case& c : cases) {
+        Device::SetGraphicsDeviceName(c.renderer);
+        PlayerPrefs::SetInt(QualityManager::kPrefKey, static_cast<int>(c.level));
+        PlayerPrefs::Save();
+        StartRun();
+        const std::string what = std::string(c.renderer) + " level " + std::to_string(static_cast<int>(c.level));
+        EXPECT_EQ(QualityManager::GetQuality(), c.level) << what;
+        EXPECT_EQ(QualitySettings::resolutionScalingFixedDPIFactor(), c.scale) << what;
+        EXPECT_EQ(QualitySettings::antiAliasing(), c.samples) << what;
+        EXPECT_EQ(QualitySettings::shadowMapSize(), c.shadowMap) << what;
+    }
+    // With nothing stored, a software rasteriser starts at Low.
+    PlayerPrefs::DeleteKey(QualityManager::kPrefKey);
+    PlayerPrefs::Save();
+    Device::SetGraphicsDeviceName("llvmpipe (LLVM 15.0.6, 256 bits)");
+    StartRun();
+    EXPECT_EQ(QualityManager::GetQuality(), Quality::Low);
+    Device::SetGraphicsDeviceName("");
+}
+
 TEST_F(QualityTest, StepButtonsStopAtBothEnds) {
     QualityManager* m = StartRun();
     QualityManager::SetQuality(Quality::High);

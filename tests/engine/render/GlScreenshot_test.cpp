@@ -246,6 +246,56 @@ TEST_F(GlScreenshotTest, TheFrameFollowsTheWindowSizeAndTheResolutionScale) {
     EXPECT_EQ(half.height, 160);
 }
 
+TEST_F(GlScreenshotTest, AScaledPictureComposedInTheWindowIsTheFrameThatWouldHaveBeenKept) {
+    BlackCamera();
+    MakeBox(Vector3(-1, 0, 6), Flat(Color::red));
+    MakeBox(Vector3(1.5f, 0.5f, 8), Flat(Color::blue));
+    // A sharp-edged overlay quad over the stretched picture, as the UI draws.
+    int drawer = RenderSystem::Get().AddOverlayDrawer(0, [](const OverlayContext& ctx) {
+        ctx.quads.Begin(ctx.windowWidth, ctx.windowHeight, ctx.pixelScale);
+        ctx.quads.AddQuad(Vector2(20, 30), Vector2(121, 47), Vector4(0, 0, 1, 1), Color(1, 1, 1, 0.8f), nullptr);
+        ctx.quads.End();
+    });
+    QualitySettings::SetResolutionScalingFixedDPIFactor(0.5f);
+    PixelImage kept = Frame(2);
+    ASSERT_EQ(kept.width, kWidth);
+
+    Screenshot::SetFramesKept(false);
+    engine.RunFrame(1.0f / 60);
+    EXPECT_FALSE(Screenshot::CaptureLastFrame().has_value());
+    GlRenderer* gl = RenderSystem::Get().gl();
+    ASSERT_NE(gl, nullptr);
+    // The window's own picture, read before it is shown.
+    RenderSystem::Get().RenderFrame();
+    EXPECT_EQ(gl->targetWidth(), kWidth / 2);
+    PixelImage window;
+    window.width = kWidth;
+    window.height = kHeight;
+    window.rgba.resize(static_cast<size_t>(kWidth) * kHeight * 4);
+    const GlApi& api = gl->gl();
+    api.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    api.ReadBuffer(GL_BACK);
+    api.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    api.ReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, window.rgba.data());
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            for (int c = 0; c < 3; ++c) {  // the window may hold no alpha
+                int a = kept.rgba[(static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4 + c];
+                int b = window.rgba[(static_cast<size_t>(y) * kWidth + x) * 4 + c];
+                if (std::abs(a - b) > 1) ++differing;
+            }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(Around(kept, Vector3(-1, 0, 5.5f)).r, 0.8f);
+    EXPECT_GT(MeanColor(kept, 30, 35, 80, 8).g, 0.7f);  // the overlay, at full size
+
+    // Kept again, the next frame can be read back.
+    Screenshot::SetFramesKept(true);
+    PixelImage again = Frame();
+    EXPECT_EQ(again.width, kWidth);
+    RenderSystem::Get().RemoveDrawer(drawer);
+}
+
 TEST_F(GlScreenshotTest, PolledEventsReachListenersAndAQuitReachesItsCallback) {
     int seen = 0, quits = 0;
     Uint32 mine = SDL_RegisterEvents(1);

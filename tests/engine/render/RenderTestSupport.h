@@ -29,6 +29,7 @@ inline void ResetRenderState() {
     RenderSettings::Reset();
     Shader::ResetGlobals();
     QualitySettings::Reset();
+    Screenshot::SetFramesKept(true);
 }
 
 class RenderTest : public ::testing::Test {
