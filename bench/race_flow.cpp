@@ -24,6 +24,13 @@ void LongLevel(DataManager&, LevelData& level) {
     level.maxTime = static_cast<int>(kRaceSeconds) + 30;
 }
 
+// The timed frames, kept out of line so a profiler can tell them from the set-up's.
+[[gnu::noinline]] long long RunRaceFrames(engine::Engine& engine) {
+    long long frames = 0;
+    for (float t = 0; t < kRaceSeconds; t += kFrame, ++frames) engine.RunFrame(kFrame);
+    return frames;
+}
+
 // Times kRaceSeconds of a race that `start` set going, counting allocations.
 template <typename Start> void TimeRace(benchmark::State& state, Start start) {
     long long allocs = 0, frames = 0;
@@ -40,7 +47,7 @@ template <typename Start> void TimeRace(benchmark::State& state, Start start) {
         for (int i = 0; i < 60; ++i) engine->RunFrame(kFrame);
         long long before = benchalloc::Count();
         state.ResumeTiming();
-        for (float t = 0; t < kRaceSeconds; t += kFrame, ++frames) engine->RunFrame(kFrame);
+        frames += RunRaceFrames(*engine);
         state.PauseTiming();
         allocs += benchalloc::Count() - before;
         distance = Race() ? Race()->distance() : 0;

@@ -8,7 +8,17 @@
 
 namespace engine {
 
-Component::~Component() { StopOwnedSequences(); }
+Component::~Component() {
+    StopOwnedSequences();
+    if (inBehaviourList_)
+        if (Engine* e = Engine::Current()) e->BehaviourGone(this);
+}
+
+void Component::SetEnabledCalled(bool on) {
+    enabledCalled_ = on;
+    if (inBehaviourList_)
+        if (Engine* e = Engine::Current()) e->BehaviourLiveChanged(this, on);
+}
 
 const std::string& Component::name() const {
     static const std::string empty;
@@ -33,12 +43,12 @@ void Component::SetEnabled(bool on) {
     if (!gameObject_ || !awoken_ || markedForDestroy_) return;
     if (!gameObject_->activeInHierarchy()) return;
     if (on && !enabledCalled_) {
-        enabledCalled_ = true;
+        SetEnabledCalled(true);
         OnEnable();
         OnParticipationChanged(true);
         if (!started_ && !startQueued_ && Engine::Current()) Engine::Current()->OnComponentAdded(this, typeid(*this));
     } else if (!on && enabledCalled_) {
-        enabledCalled_ = false;
+        SetEnabledCalled(false);
         OnDisable();
         OnParticipationChanged(false);
     }

@@ -118,6 +118,8 @@ private:
     friend class SequenceScheduler;
     friend class Sequence;
     void StopOwnedSequences();
+    // Every change of enabledCalled_ goes through here, so the frame lists follow it.
+    void SetEnabledCalled(bool on);
 
     GameObject* gameObject_ = nullptr;
     Cloner cloner_ = nullptr;
@@ -133,6 +135,8 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool inBehaviourList_ = false;
+    // Where the component sits in the engine's FixedUpdate, Update and LateUpdate lists.
+    uint32_t behaviourSlots_[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
     std::vector<std::shared_ptr<detail::SeqState>> sequences_;
 };
 

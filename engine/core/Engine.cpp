@@ -114,14 +114,16 @@ void Engine::OnComponentAdded(Component* c, std::type_index type) {
     if (!c->inBehaviourList_) {
         c->inBehaviourList_ = true;
         size_t seq = componentSeq_++;
-        auto add = [&](BehaviourList& list, unsigned bit) {
+        auto add = [&](int which, unsigned bit) {
             if (!(c->frameHooks_ & bit)) return;
+            BehaviourList& list = BehaviourListAt(which);
             if (!list.entries.empty() && list.entries.back().order > c->executionOrder_) list.dirty = true;
-            list.entries.push_back({c->executionOrder_, seq, Ref<Component>(c)});
+            c->behaviourSlots_[which] = static_cast<uint32_t>(list.entries.size());
+            list.entries.push_back({c->executionOrder_, seq, Ref<Component>(c), c->enabledCalled_});
         };
-        add(fixedUpdates_, detail::kFixedUpdateHook);
-        add(updates_, detail::kUpdateHook);
-        add(lateUpdates_, detail::kLateUpdateHook);
+        add(0, detail::kFixedUpdateHook);
+        add(1, detail::kUpdateHook);
+        add(2, detail::kLateUpdateHook);
     }
     GameObject* o = c->gameObject_;
     if (o->pendingBuild_ || !o->activeInHierarchy()) return;
@@ -138,7 +140,7 @@ bool Engine::WakeComponent(Component* c) {
         if (!self || !owner || c->markedForDestroy_ || !owner->activeInHierarchy()) return false;
     }
     if (c->enabled_ && !c->enabledCalled_) {
-        c->enabledCalled_ = true;
+        c->SetEnabledCalled(true);
         c->OnEnable();
         if (!self) return false;
         c->OnParticipationChanged(true);
@@ -181,7 +183,7 @@ void Engine::Deactivate(GameObject* o) {
         c->StopOwnedSequences();
         if (c->enabledCalled_) {
             Ref<Component> self(c);
-            c->enabledCalled_ = false;
+            c->SetEnabledCalled(false);
             c->OnDisable();
             if (!alive) return;
             if (self) c->OnParticipationChanged(false);
@@ -309,7 +311,7 @@ void Engine::DestroyNow(Object* obj) {
     detail::HierarchyChanged(o);
     c->StopOwnedSequences();
     if (c->enabledCalled_) {
-        c->enabledCalled_ = false;
+        c->SetEnabledCalled(false);
         c->OnDisable();
         c->OnParticipationChanged(false);
     }
@@ -472,7 +474,7 @@ void Engine::RemoveHook(int id) {
 
 void Engine::UninstallType(std::type_index type) {
     for (auto it = subsystems_.begin(); it != subsystems_.end(); ++it)
-        if (it->first == type) {
+        if (std::type_index(*it->first) == type) {
             std::unique_ptr<EngineSubsystem> s = std::move(it->second);
             subsystems_.erase(it);
             return;  // `s` goes here, after it has left the list
@@ -551,22 +553,49 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::RebuildBehaviourList(BehaviourList& list) {
+Engine::BehaviourList& Engine::BehaviourListAt(int which) {
+    return which == 0 ? fixedUpdates_ : which == 1 ? updates_ : lateUpdates_;
+}
+
+void Engine::RebuildBehaviourList(BehaviourList& list, int which) {
     auto& v = list.entries;
     v.erase(std::remove_if(v.begin(), v.end(), [](const BehaviourEntry& e) { return !e.ref; }), v.end());
     std::stable_sort(v.begin(), v.end(), [](const BehaviourEntry& a, const BehaviourEntry& b) {
         return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     });
+    for (size_t i = 0; i < v.size(); ++i)
+        if (Component* c = v[i].ref.get()) c->behaviourSlots_[which] = static_cast<uint32_t>(i);
     list.dirty = false;
     list.dead = 0;
 }
 
+void Engine::BehaviourLiveChanged(Component* c, bool live) {
+    for (int which = 0; which < 3; ++which) {
+        BehaviourList& list = BehaviourListAt(which);
+        uint32_t slot = c->behaviourSlots_[which];
+        if (slot < list.entries.size() && list.entries[slot].ref.GetObject() == c) list.entries[slot].live = live;
+    }
+}
+
+void Engine::BehaviourGone(Component* c) {
+    for (int which = 0; which < 3; ++which) {
+        BehaviourList& list = BehaviourListAt(which);
+        uint32_t slot = c->behaviourSlots_[which];
+        if (slot < list.entries.size() && list.entries[slot].ref.GetObject() == c) {
+            list.entries[slot].live = false;
+            ++list.dead;
+        }
+    }
+}
+
 void Engine::RunBehaviours(BehaviourList& list, void (Component::*hook)()) {
-    if (list.dirty || list.dead > list.entries.size() / 4 + 16) RebuildBehaviourList(list);
+    if (list.dirty || list.dead > list.entries.size() / 4 + 16)
+        RebuildBehaviourList(list, &list == &fixedUpdates_ ? 0 : &list == &updates_ ? 1 : 2);
     // Indexed, not iterated: a hook may add components, which appends (and may move the
     // storage); those wait for the next pass.
     size_t n = list.entries.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!list.entries[i].live) continue;
         Component* c = list.entries[i].ref.get();
         if (!c) {
             ++list.dead;

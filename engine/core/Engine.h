@@ -113,15 +113,20 @@ public:
     // The engine's subsystem of type T, or null. Install hands one over (refused, and null,
     // when that type already has one); Uninstall destroys it now.
     template <typename T> T* Find() const {
+        // Frame code asks this many times a frame: the type's own record is matched by
+        // address first, since comparing type names can mean a string compare per entry.
+        const std::type_info& want = typeid(T);
         for (const auto& [type, s] : subsystems_)
-            if (type == typeid(T)) return static_cast<T*>(s.get());
+            if (type == &want) return static_cast<T*>(s.get());
+        for (const auto& [type, s] : subsystems_)
+            if (*type == want) return static_cast<T*>(s.get());
         return nullptr;
     }
     template <typename T> T* Install(std::unique_ptr<T> s) {
         static_assert(std::is_base_of_v<EngineSubsystem, T>);
         if (Find<T>()) return nullptr;
         T* raw = s.get();
-        subsystems_.emplace_back(std::type_index(typeid(T)), std::move(s));
+        subsystems_.emplace_back(&typeid(T), std::move(s));
         return raw;
     }
     template <typename T> void Uninstall() { UninstallType(typeid(T)); }
@@ -146,6 +151,10 @@ public:
     // -- internals used by GameObject, Component, Transform and SceneManager --
     GameObject* NewObject(std::string name, Transform* parent, std::unique_ptr<Transform> t);
     void OnComponentAdded(Component* c, std::type_index type);
+    // The component's OnEnable state changed, or the component is going: its frame-list
+    // entries follow (see BehaviourEntry::live).
+    void BehaviourLiveChanged(Component* c, bool live);
+    void BehaviourGone(Component* c);
     void ActivationChanged(GameObject* root, bool wasActive);
     void MarkDestroy(Object* obj, float delay);
     void DestroyNow(Object* obj);
@@ -176,7 +185,8 @@ private:
     void RunStarts();
     struct BehaviourList;
     void RunBehaviours(BehaviourList& list, void (Component::*hook)());
-    static void RebuildBehaviourList(BehaviourList& list);
+    static void RebuildBehaviourList(BehaviourList& list, int which);
+    BehaviourList& BehaviourListAt(int which);
     void FixedStep();
     void RescaleFixedAccumulator(float scale);
     void ProcessSceneOps();
@@ -201,7 +211,7 @@ private:
     int nextHookId_ = 1;
     bool hooksToDrop_ = false;
     std::shared_ptr<Engine*> self_;  // handles hold it weakly to know the engine is there
-    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSubsystem>>> subsystems_;
+    std::vector<std::pair<const std::type_info*, std::unique_ptr<EngineSubsystem>>> subsystems_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     size_t liveObjects_ = 0;
@@ -212,6 +222,10 @@ private:
         int order;
         size_t seq;
         Ref<Component> ref;
+        // The component's OnEnable has run and its OnDisable not yet (kept by the
+        // component): the frame passes over entries of components that take no part
+        // (most of a garage's screens during a race) without reading the component.
+        bool live = false;
     };
     // One list per hook, holding only the components whose type overrides it, so the
     // frame does not visit (or call into) the many that have nothing to do.

@@ -39,8 +39,13 @@ void Transform::MarkDirty() {
 }
 
 void Transform::RecomputeWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
+    // Translation x rotation x scale written out: the same numbers as the three matrix
+    // products, without the products.
+    glm::mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = glm::vec4(localPosition_, 1.0f);
     if (parent_) {
         world_ = parent_->localToWorldMatrix() * local;
         worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
@@ -49,6 +54,7 @@ void Transform::RecomputeWorld() const {
         worldRotation_ = localRotation_;
     }
     dirty_ = false;
+    inverseDirty_ = true;
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
@@ -56,7 +62,14 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const glm::mat4& Transform::worldToLocalMatrix() const {
+    const glm::mat4& world = localToWorldMatrix();
+    if (inverseDirty_) {
+        inverse_ = glm::inverse(world);
+        inverseDirty_ = false;
+    }
+    return inverse_;
+}
 
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;

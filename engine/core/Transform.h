@@ -45,7 +45,7 @@ public:
     void SetForward(const Vector3& f);
 
     const glm::mat4& localToWorldMatrix() const;
-    glm::mat4 worldToLocalMatrix() const;
+    const glm::mat4& worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const;   // rotation only
@@ -104,7 +104,9 @@ private:
     std::vector<Transform*> children_;
     mutable glm::mat4 world_{1.0f};
     mutable Quaternion worldRotation_{1, 0, 0, 0};
+    mutable glm::mat4 inverse_{1.0f};  // of world_, made when first asked
     mutable bool dirty_ = true;
+    mutable bool inverseDirty_ = true;
     unsigned long long changeStamp_ = 0;
 };
 

@@ -87,7 +87,6 @@ void ParticleSystem::Play() {
     emitCarry_ = 0.0f;
     delayLeft_ = std::max(main.startDelay, 0.0f);
     burstFired_.assign(emission.bursts.size(), 0);
-    UpdateBounds();
 }
 
 void ParticleSystem::Stop(ParticleStopBehavior behavior) {
@@ -102,14 +101,12 @@ void ParticleSystem::Pause() {
 
 void ParticleSystem::Clear() {
     particles_.clear();
-    UpdateBounds();
 }
 
 bool ParticleSystem::isPlaying() const { return !paused_ && (emitting_ || !particles_.empty()); }
 
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < main.maxParticles; ++i) EmitOne();
-    UpdateBounds();
 }
 
 void ParticleSystem::EmitOne() {
@@ -212,7 +209,6 @@ void ParticleSystem::Simulate(float dt) {
             if (end <= 0.0f) break;
         }
     }
-    UpdateBounds();
 }
 
 int ParticleSystem::GetParticles(std::span<Particle> buffer) const {
@@ -225,7 +221,6 @@ void ParticleSystem::SetParticles(std::span<const Particle> ps, int size) {
     size_t n = static_cast<size_t>(std::clamp(size, 0, std::max(main.maxParticles, 0)));
     n = std::min(n, ps.size());
     particles_.assign(ps.begin(), ps.begin() + n);
-    UpdateBounds();
 }
 
 float ParticleSystem::MaxScale() const {
@@ -233,13 +228,12 @@ float ParticleSystem::MaxScale() const {
     return std::max({std::fabs(ls.x), std::fabs(ls.y), std::fabs(ls.z)});
 }
 
-void ParticleSystem::UpdateBounds() {
-    if (!gameObject()) return;
+// Worked out when asked (culling, draw order) rather than after each step: most systems
+// are idle between bursts, and their box then follows the object they sit on.
+Bounds ParticleSystem::bounds() const {
+    if (!gameObject()) return Bounds();
     const bool world = main.simulationSpace == ParticleSimulationSpace::World;
-    if (particles_.empty()) {
-        bounds_ = Bounds(transform()->position(), Vector3(0.0f));
-        return;
-    }
+    if (particles_.empty()) return Bounds(transform()->position(), Vector3(0.0f));
     float maxSize = 0.0f;
     Vector3 lo(Mathf::Infinity), hi(-Mathf::Infinity);
     for (const auto& p : particles_) {
@@ -248,8 +242,9 @@ void ParticleSystem::UpdateBounds() {
         hi = glm::max(hi, w);
         maxSize = std::max(maxSize, std::fabs(p.startSize));
     }
-    bounds_ = Bounds::FromMinMax(lo, hi);
-    bounds_.Expand(maxSize * MaxScale());
+    Bounds b = Bounds::FromMinMax(lo, hi);
+    b.Expand(maxSize * MaxScale());
+    return b;
 }
 
 void ParticleSystem::CollectDraws(DrawCollector& out) const {
@@ -259,7 +254,7 @@ void ParticleSystem::CollectDraws(DrawCollector& out) const {
     const bool world = main.simulationSpace == ParticleSimulationSpace::World;
     const glm::mat4& model = transform()->localToWorldMatrix();
     float scale = MaxScale();
-    DynamicVertex* v = out.AddTriangles(m, nullptr, particles_.size() * 6, view.Depth(bounds_.center), sortingOrder);
+    DynamicVertex* v = out.AddTriangles(m, nullptr, particles_.size() * 6, view.Depth(bounds().center), sortingOrder);
     for (const auto& p : particles_) {
         float life = p.startLifetime > 0 ? Mathf::Clamp01(1.0f - p.remainingLifetime / p.startLifetime) : 1.0f;
         float size = p.startSize * scale * (sizeOverLifetimeEnabled ? sizeOverLifetime.Evaluate(life) : 1.0f);

@@ -120,7 +120,7 @@ public:
 
     static const MaterialPtr& DefaultMaterial();
 
-    Bounds bounds() const override { return bounds_; }
+    Bounds bounds() const override;
     void CollectDraws(DrawCollector& out) const override;
 
 protected:
@@ -131,7 +131,6 @@ private:
     friend class RenderSystem;
     void EmitOne();
     void RunBursts(float upTo);
-    void UpdateBounds();
     float MaxScale() const;  // particles grow with the hierarchy's largest scale
     float Random01();
 
@@ -141,7 +140,6 @@ private:
     float time_ = 0.0f, delayLeft_ = 0.0f, emitCarry_ = 0.0f;
     std::mt19937 rng_;
     bool seeded_ = false;
-    Bounds bounds_;
     int simIndex_ = -1;
 };
 

@@ -10,12 +10,12 @@ namespace engine {
 void Animator::AddState(std::string name, Motion motion, float length, bool loop) {
     for (auto& s : states_)
         if (s.name == name) {
-            s.motion = std::move(motion);
+            s.motion = MotionBox(std::move(motion));
             s.length = length;
             s.loop = loop;
             return;
         }
-    states_.push_back({std::move(name), std::move(motion), length, loop});
+    states_.push_back({std::move(name), MotionBox(std::move(motion)), length, loop});
 }
 
 const Animator::State* Animator::Find(std::string_view name) const {
@@ -47,11 +47,11 @@ float Animator::normalizedTime() const {
 
 void Animator::Apply() {
     const State* s = Find(current_);
-    if (!s || !s->motion) return;
+    if (!s || !s->motion.fn) return;
     float t = time_;
     if (s->length > 0) t = s->loop ? std::fmod(time_, s->length) : std::min(time_, s->length);
-    Motion m = s->motion;  // the motion may add states
-    m(*this, t);
+    std::shared_ptr<const Motion> m = s->motion.fn;  // the motion may add or replace states
+    (*m)(*this, t);
 }
 
 void Animator::OnEnable() {

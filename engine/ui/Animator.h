@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,9 +43,24 @@ public:
     void Update() override;
 
 private:
+    // A motion is held by pointer so the frame can run it without copying it (a copy of
+    // a function with captures is a heap block a frame) and it still outlives being
+    // replaced or having states added while it runs. A copied animator copies its motions.
+    struct MotionBox {
+        std::shared_ptr<const Motion> fn;
+        MotionBox() = default;
+        explicit MotionBox(Motion m) : fn(m ? std::make_shared<const Motion>(std::move(m)) : nullptr) {}
+        MotionBox(const MotionBox& o) : fn(o.fn ? std::make_shared<const Motion>(*o.fn) : nullptr) {}
+        MotionBox& operator=(const MotionBox& o) {
+            if (this != &o) fn = o.fn ? std::make_shared<const Motion>(*o.fn) : nullptr;
+            return *this;
+        }
+        MotionBox(MotionBox&&) noexcept = default;
+        MotionBox& operator=(MotionBox&&) noexcept = default;
+    };
     struct State {
         std::string name;
-        Motion motion;
+        MotionBox motion;
         float length = 0;
         bool loop = true;
     };

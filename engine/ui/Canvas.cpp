@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -16,6 +17,12 @@ struct Registry {
     std::vector<Canvas*> canvases;
     size_t next = 0;
     Vector2 screenOverride{0.0f};
+    uint64_t changes = 1;  // bumped whenever `canvases` changes
+    // DrawnCanvases' list and what it was made from.
+    std::vector<Canvas*> drawn;
+    uint64_t drawnHierarchy = 0, drawnChanges = 0;
+    std::vector<std::pair<int, bool>> drawnSorting;  // per canvas, in `canvases` order
+    std::vector<char> drawnIsRoot;                    // per entry of `drawn`
 };
 Registry& R() {
     static Registry r;
@@ -33,9 +40,11 @@ Canvas::Canvas(const Canvas& o)
 Canvas::~Canvas() {
     auto& v = R().canvases;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    ++R().changes;
 }
 
 void Canvas::OnParticipationChanged(bool on) {
+    ++R().changes;
     auto& v = R().canvases;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
     if (on) {
@@ -74,7 +83,11 @@ void Canvas::UpdateRootRect() {
         scaleFactor_ = 1.0f;
         return;
     }
-    Vector2 screen = ScreenSize();
+    PlaceRoot(*rt, ScreenSize());
+}
+
+void Canvas::PlaceRoot(RectTransform& root, Vector2 screen) {
+    RectTransform* rt = &root;
     float scale = 1.0f;
     if (auto* s = gameObject()->GetComponent<CanvasScaler>(); s && s->enabled()) scale = s->ScaleFor(screen);
     if (!(scale > 0.0f) || !std::isfinite(scale)) scale = 1.0f;
@@ -88,20 +101,52 @@ void Canvas::UpdateRootRect() {
     if (rt->position() != centre) rt->SetPosition(centre);
 }
 
-std::vector<Canvas*> Canvas::RootCanvases() {
-    std::vector<Canvas*> out;
-    for (Canvas* c : R().canvases)
-        if (c->isRootCanvas() || c->overrideSorting) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+namespace {
+// Sorting settings are plain fields: read back on every ask and compared with what the
+// kept list was made from.
+bool SortingStands(const std::vector<Canvas*>& canvases, const std::vector<std::pair<int, bool>>& seen) {
+    if (canvases.size() != seen.size()) return false;
+    for (size_t i = 0; i < canvases.size(); ++i)
+        if (canvases[i]->sortingOrder != seen[i].first || canvases[i]->overrideSorting != seen[i].second) return false;
+    return true;
+}
+} // namespace
+
+const std::vector<Canvas*>& Canvas::DrawnCanvases() {
+    Registry& r = R();
+    if (r.drawnHierarchy == HierarchyVersion() && r.drawnChanges == r.changes && SortingStands(r.canvases, r.drawnSorting))
+        return r.drawn;
+    r.drawn.clear();
+    r.drawnSorting.clear();
+    for (Canvas* c : r.canvases) {
+        r.drawnSorting.emplace_back(c->sortingOrder, c->overrideSorting);
+        if (c->isRootCanvas() || c->overrideSorting) r.drawn.push_back(c);
+    }
+    // Each canvas has its own order number, so this is the stable order without the
+    // stable sort's scratch buffer.
+    std::sort(r.drawn.begin(), r.drawn.end(), [](Canvas* a, Canvas* b) {
         return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->order_ < b->order_;
     });
-    return out;
+    r.drawnIsRoot.clear();
+    for (Canvas* c : r.drawn) r.drawnIsRoot.push_back(c->isRootCanvas());
+    r.drawnHierarchy = HierarchyVersion();
+    r.drawnChanges = r.changes;
+    return r.drawn;
 }
 
+std::vector<Canvas*> Canvas::RootCanvases() { return DrawnCanvases(); }
+
 void Canvas::ForceUpdateCanvases() {
-    for (Canvas* c : RootCanvases()) {
-        if (!c->isRootCanvas()) continue;  // laid out with the canvas it is in
-        c->UpdateRootRect();
+    const std::vector<Canvas*>& roots = DrawnCanvases();
+    const std::vector<char>& isRoot = R().drawnIsRoot;
+    const Vector2 screen = ScreenSize();
+    // By index: a pass that changes the scene remakes the list in place at the next ask.
+    for (size_t i = 0; i < roots.size() && i < isRoot.size(); ++i) {
+        Canvas* c = roots[i];
+        if (!isRoot[i]) continue;  // laid out with the canvas it is in
+        RectTransform* rt = c->rectTransform();
+        if (!rt || c->renderMode == RenderMode::WorldSpace) c->scaleFactor_ = 1.0f;
+        else c->PlaceRoot(*rt, screen);
         if (!c->layout_) c->layout_ = std::make_unique<LayoutRecord>();
         if (RectTransform* rt = c->rectTransform()) LayoutRebuilder::RebuildIfChanged(rt, *c->layout_);
     }

@@ -57,6 +57,10 @@ public:
     // Canvases drawn on their own (roots, and nested ones with overrideSorting) taking
     // part, in drawing order (lowest sortingOrder first).
     static std::vector<Canvas*> RootCanvases();
+    // The same list kept between calls while the scenes' structure and the canvases'
+    // sorting stand, for the frame's own passes (layout, batching, drawing). Valid until
+    // the next call; copy it to keep it across a change.
+    static const std::vector<Canvas*>& DrawnCanvases();
     // Lays out every root canvas now (sizes, layout groups, fitters), as happens before
     // the event system reads pointers and before drawing. A canvas whose tree has not
     // changed since its last pass is left as it is.
@@ -69,6 +73,9 @@ protected:
     void OnParticipationChanged(bool participating) override;
 
 private:
+    // Sizes and scales a root canvas's rect to `screen`.
+    void PlaceRoot(RectTransform& rt, Vector2 screen);
+
     float scaleFactor_ = 1.0f;
     size_t order_ = 0;
     std::unique_ptr<LayoutRecord> layout_;

@@ -40,7 +40,7 @@ uint64_t UiBatcher::Signature() {
         mixf(c.b);
         mixf(c.a);
     };
-    for (Canvas* canvas : Canvas::RootCanvases()) {
+    for (Canvas* canvas : Canvas::DrawnCanvases()) {
         mix(reinterpret_cast<uintptr_t>(canvas));
         mix(static_cast<uint64_t>(canvas->renderMode));
         float scale = canvas->scaleFactor();
@@ -81,7 +81,7 @@ void UiBatcher::Build(UiDrawList& out) {
     lastSignature_ = signature;
     lastOut_ = &out;
     out.Clear();
-    for (Canvas* canvas : Canvas::RootCanvases()) {
+    for (Canvas* canvas : Canvas::DrawnCanvases()) {
         bool world = canvas->renderMode == Canvas::RenderMode::WorldSpace;
         float scale = canvas->scaleFactor();
         WalkCanvas(canvas, [&](Graphic& g, const UiWalkState& st) {

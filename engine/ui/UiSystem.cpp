@@ -93,7 +93,7 @@ void DrawOverlay(const OverlayContext& ctx) {
 
 void DrawWorld(const CameraDrawContext& ctx) {
     bool any = false;
-    for (Canvas* c : Canvas::RootCanvases()) {
+    for (Canvas* c : Canvas::DrawnCanvases()) {
         if (c->renderMode != Canvas::RenderMode::WorldSpace) continue;
         const Camera* wanted = c->worldCamera ? c->worldCamera.get() : Camera::main();
         if (wanted != &ctx.camera) continue;

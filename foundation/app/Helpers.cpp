@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include <mutex>
@@ -22,14 +23,38 @@ long long Hundredths(float elapsed) {
     if (!std::isfinite(t)) return 0;
     return static_cast<long long>(t);
 }
+
+// The hundredth a value from 0 up rounds to under "{0:00.00}", or -1 where this cannot be
+// sure of it cheaply: the general formatter takes nine significant digits first and then
+// rounds half away from zero, so only values within a hair of a half are in doubt.
+long long SureHundredth(float value) {
+    double scaled = static_cast<double>(value) * 100.0;  // exact: 24 + 7 bits
+    if (!(scaled >= 0.0 && scaled < 1e15)) return -1;
+    double whole = std::floor(scaled), frac = scaled - whole;
+    if (std::fabs(frac - 0.5) <= scaled * 1e-7 + 1e-9) return -1;
+    return static_cast<long long>(whole) + (frac > 0.5 ? 1 : 0);
+}
 } // namespace
 
 std::string Helpers::FormatSeconds(float elapsed) {
-    // The race clock asks for this every frame: printed straight into a short string.
+    // The race clock asks for this every frame and shows a new text nearly every frame.
+    thread_local long long lastT = -1;
+    thread_local std::string last;
     long long t = Hundredths(elapsed);
-    char buf[32];
-    int n = std::snprintf(buf, sizeof buf, "%02lld:%02lld.%02lld", t / 6000, t % 6000 / 100, t % 100);
-    return std::string(buf, n > 0 ? static_cast<size_t>(n) : 0);
+    if (t == lastT) return last;
+    if (t >= 0 && t < 100 * 6000) {
+        // Under 100 minutes, as a race clock always is: the digits by hand.
+        auto d = [](long long v) { return static_cast<char>('0' + v); };
+        long long m = t / 6000, sec = t % 6000 / 100, h = t % 100;
+        const char text[8] = {d(m / 10), d(m % 10), ':', d(sec / 10), d(sec % 10), '.', d(h / 10), d(h % 10)};
+        last.assign(text, sizeof text);
+    } else {
+        char buf[32];
+        int n = std::snprintf(buf, sizeof buf, "%02lld:%02lld.%02lld", t / 6000, t % 6000 / 100, t % 100);
+        last.assign(buf, n > 0 ? static_cast<size_t>(n) : 0);
+    }
+    lastT = t;
+    return last;
 }
 
 std::string Helpers::FormatSecondsUI(float elapsed) {
@@ -45,7 +70,19 @@ std::string Helpers::FormatTimeSpanToMinute(const engine::TimeSpan& s) {
     return engine::Format("{0:00}:{1:00}:{2:00}", s.Hours(), s.Minutes(), s.Seconds());
 }
 
-std::string Helpers::FormatDistance(float distance) { return engine::Format("{0:00.00}km", distance); }
+std::string Helpers::FormatDistance(float distance) {
+    // Asked every race frame, while the text changes every few metres.
+    thread_local long long lastKey = -1;
+    thread_local std::string last;
+    long long key = SureHundredth(distance);
+    if (key >= 0 && key == lastKey) return last;
+    std::string text = engine::Format("{0:00.00}km", distance);
+    if (key >= 0) {
+        lastKey = key;
+        last = text;
+    }
+    return text;
+}
 
 engine::Sequence Helpers::ActionWrapper(std::function<void()> action) {
     if (action) action();

@@ -65,7 +65,8 @@ GameObject* BannerOverlay::Panel(size_t i) {
 
 void BannerOverlay::LateUpdate() {
     size_t n = 0;
-    for (auto& view : BannerView::Live()) {
+    BannerView::Live(live_);
+    for (auto& view : live_) {
         if (!view->loaded() || !view->visible()) continue;
         GameObject* p = Panel(n++);
         if (!p) continue;
@@ -85,6 +86,7 @@ void BannerOverlay::LateUpdate() {
         if (GameObject* p = panels_[i].get()) p->SetActive(false);
     drawn_.resize(n);
     shown_ = static_cast<int>(n);
+    live_.clear();  // the overlay keeps no banner alive
 }
 
 void BannerOverlay::OnDestroy() {

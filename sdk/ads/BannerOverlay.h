@@ -34,6 +34,7 @@ private:
     static inline engine::Ref<BannerOverlay> instance_;
     std::vector<engine::Ref<engine::GameObject>> panels_;
     std::vector<std::weak_ptr<BannerView>> drawn_;  // the view each panel showed last frame
+    std::vector<std::shared_ptr<BannerView>> live_;   // this frame's views; emptied after use
     int shown_ = 0;
 };
 

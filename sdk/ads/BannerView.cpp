@@ -42,9 +42,14 @@ std::shared_ptr<BannerView> BannerView::Create(const std::string& unitId, AdSize
 
 std::vector<std::shared_ptr<BannerView>> BannerView::Live() {
     std::vector<std::shared_ptr<BannerView>> out;
+    Live(out);
+    return out;
+}
+
+void BannerView::Live(std::vector<std::shared_ptr<BannerView>>& out) {
+    out.clear();
     for (auto& w : registry())
         if (auto v = w.lock(); v && !v->destroyed_) out.push_back(v);
-    return out;
 }
 
 void BannerView::LoadAd(const AdRequest& request) {

@@ -59,6 +59,8 @@ public:
 
     // Every banner alive, for the drawing (main thread).
     static std::vector<std::shared_ptr<BannerView>> Live();
+    // The same into `out` (emptied first), so a caller asking every frame reuses its room.
+    static void Live(std::vector<std::shared_ptr<BannerView>>& out);
 
     BannerView(std::string unitId, AdSize size, AdPosition position);
 

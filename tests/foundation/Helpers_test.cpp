@@ -1,5 +1,9 @@
 #include "foundation/app/Helpers.h"
 
+#include "engine/core/NumberFormat.h"
+
+#include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -28,6 +32,31 @@ TEST(Helpers, SpansAndDistances) {
     EXPECT_EQ(Helpers::FormatDistance(3.14159f), "03.14km");
     EXPECT_EQ(Helpers::FormatDistance(12.5f), "12.50km");
     EXPECT_EQ(Helpers::FormatDistance(0.125f), "00.13km");  // half away from zero
+}
+
+// The race asks for both texts every frame and they keep their last answer: a walk up and
+// down through values on and around every rounding edge must always read as the general
+// formatter and the clock's own rule print them.
+TEST(Helpers, KeptDistanceAndClockTextsFollowEveryValue) {
+    std::vector<float> walk;
+    for (int h = 0; h < 400; ++h) {
+        float edge = (static_cast<float>(h) + 0.5f) / 100.0f;
+        for (float v : {edge, std::nextafter(edge, 0.0f), std::nextafter(edge, 1e9f), edge + 0.004f, edge - 0.004f})
+            walk.push_back(v);
+    }
+    for (float v = 0.0f; v < 4.0f; v += 0.0007f) walk.push_back(v);
+    for (float v : {3.9999f, 12.345f, 12.345f, 0.0f, 99.995f, 99.99499f, 100.005f, 1234.565f, 162.162f, 163.0f, -0.5f})
+        walk.push_back(v);
+    std::vector<float> back(walk.rbegin(), walk.rend());
+    walk.insert(walk.end(), back.begin(), back.end());
+    for (float v : walk) {
+        ASSERT_EQ(Helpers::FormatDistance(v), engine::Format("{0:00.00}km", v)) << v;
+        float seconds = v * 37.0f;
+        long long t = static_cast<long long>(static_cast<double>(seconds) * 100.0);
+        char want[32];
+        std::snprintf(want, sizeof want, "%02lld:%02lld.%02lld", t / 6000, t % 6000 / 100, t % 100);
+        ASSERT_EQ(Helpers::FormatSeconds(seconds), want) << seconds;
+    }
 }
 
 TEST(Helpers, PicksAndShufflesKeepEveryElement) {

@@ -266,3 +266,40 @@ TEST_F(LifecycleTest, HooksDeclaredInABaseOrPrivatelyStillRun) {
 }
 
 } // namespace
+
+// The frame lists keep each component's place and whether it takes part; both must follow
+// a list rebuilt after many components went and a late-sorted type came in.
+TEST_F(LifecycleTest, UpdatesFollowEnablingAfterTheFrameListsAreRebuilt) {
+    struct Early : Probe {
+        explicit Early(std::string i) : Probe(std::move(i)) {}
+    };
+    std::vector<Probe*> probes;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 60; ++i) {
+        objects.push_back(GameObject::Create("o" + std::to_string(i)));
+        probes.push_back(objects.back()->AddComponent<Probe>(std::to_string(i)));
+    }
+    engine.RunFrame(1.0f / 60);
+    for (int i = 40; i < 60; i += 2) probes[static_cast<size_t>(i)]->SetEnabled(false);
+    objects[41]->SetActive(false);
+    for (int i = 0; i < 40; ++i) DestroyImmediate(objects[static_cast<size_t>(i)]);
+    engine.SetExecutionOrder<Early>(-5);
+    GameObject::Create("early")->AddComponent<Early>("early");  // sorts in front: a rebuild
+    g_log.clear();
+    engine.RunFrame(1.0f / 60);
+    std::vector<std::string> want{"early.Update"};
+    for (int i = 43; i < 60; i += 2) want.push_back(std::to_string(i) + ".Update");
+    EXPECT_EQ(Only(".Update"), want);
+
+    for (int i = 40; i < 60; i += 2) probes[static_cast<size_t>(i)]->SetEnabled(true);
+    objects[41]->SetActive(true);
+    GameObject* copy = Instantiate(objects[59]);
+    g_log.clear();
+    engine.RunFrame(1.0f / 60);
+    EXPECT_EQ(Only(".Update").size(), 1u + 20u + 1u);
+    DestroyImmediate(copy);
+    probes[59]->SetEnabled(false);
+    g_log.clear();
+    engine.RunFrame(1.0f / 60);
+    EXPECT_EQ(Only(".Update").size(), 1u + 19u);
+}
