@@ -4,16 +4,20 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/app/GameManager.h"
+#include "race/core/GameController.h"
 #include "race/core/SelectControl.h"
 #include "race/core/UIIngameController.h"
+#include "screens/pupComplete.h"
 #include "tests/app/GameRun.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -110,6 +114,55 @@ TEST_P(WindowFit, TheGarageAndTheRaceHudFitTheWindow) {
 INSTANTIATE_TEST_SUITE_P(FourByThreeToTwentyOneByNine, WindowFit,
                          ::testing::Values(WindowSize{800, 600}, WindowSize{1920, 1080}, WindowSize{2560, 1080},
                                            WindowSize{1800, 700}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+// A won mission's result screen, its buttons up, in the narrowest and the widest window.
+class ResultFit : public ::testing::TestWithParam<WindowSize> {};
+
+TEST_P(ResultFit, TheResultScreenFitsTheWindow) {
+    const WindowSize size = GetParam();
+    const std::string tag = std::to_string(size.width) + "x" + std::to_string(size.height);
+    SCOPED_TRACE(tag);
+    gamerun::DataDir dir(("fit-result-" + tag).c_str());
+    gamerun::SaveReturningPlayer(dir.path);
+    Engine engine;
+    auto platform = gamerun::BootWindowOrSkip(engine, dir.path, size.width, size.height);
+    if (!platform) return;
+    ASSERT_TRUE(gamerun::RunToGarage(*platform, 1.0f, 1.0f));
+    GameManager::Instance()->OnRace();
+    UIIngameController* hud = nullptr;
+    for (int i = 0; i < 400 && !(hud && hud->isRacing); ++i) {
+        platform->Run(-1, 0.05f);
+        hud = FindObjectOfType<UIIngameController>(true);
+        if (SelectControl* c = hud ? hud->selectControlUI.get() : nullptr;
+            c && c->gameObject()->activeInHierarchy() && c->canSelect)
+            c->OnSelectButton();
+    }
+    ASSERT_TRUE(hud && hud->isRacing);
+    platform->Run(-1, 1.0f);  // the race itself goes live after the HUD
+    GameController::Instance()->OnCompleteTrigger();
+    pupComplete* result = UIManager::Instance()->Complete.get();
+    ASSERT_NE(result, nullptr);
+    auto buttonsUp = [&] {
+        Button* next = result->nextBtn.get();
+        return next && next->gameObject()->activeInHierarchy() &&
+               std::abs(next->transform()->localScale().x - 1.0f) < 0.01f;
+    };
+    for (int i = 0; i < 60 && !buttonsUp(); ++i) platform->Run(-1, 0.5f);
+    ASSERT_TRUE(buttonsUp()) << "the result screen's buttons came up; Next active "
+                             << result->nextBtn->gameObject()->activeInHierarchy() << ", scale "
+                             << result->nextBtn->transform()->localScale().x;
+    platform->Run(-1, 1.5f);  // the title's pop-in and the panel's shake settle
+    const Vector2 screen = Canvas::ScreenSize();
+    EXPECT_EQ(std::vector<std::string>{}, OutsideTheWindow(screen.x, screen.y)) << "result";
+    Shot("result-" + tag + ".png");
+    platform->Shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(FourByThreeAndTwentyOneByNine, ResultFit,
+                         ::testing::Values(WindowSize{800, 600}, WindowSize{2560, 1080}),
                          [](const ::testing::TestParamInfo<WindowSize>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
