@@ -221,8 +221,9 @@ void BuildPicker(UIPopupEvent* e, Transform* root) {
     picker->positionOut = MoveDirection::BottomScreenEdge;
     picker->timeAnimationIn = 0.3f;
     picker->timeAnimationOut = 0.3f;
-    Image* banner = MakePanel("TitleBar", rt, Color(0.05f, 0.06f, 0.09f, 0.8f), {1100, 110}, {0, 330});
-    Label("Title", banner->transform(), "CHOOSE YOUR EVENT CAR", 72, {1080, 100}, {0, 0}, kAccent);
+    // Narrow enough to clear the stats panel's corner.
+    Image* banner = MakePanel("TitleBar", rt, Color(0.05f, 0.06f, 0.09f, 0.8f), {1040, 110}, {0, 330});
+    Label("Title", banner->transform(), "CHOOSE YOUR EVENT CAR", 72, {1020, 100}, {0, 0}, kAccent);
     Image* strip = MakePanel("CarList", rt, Color(0.05f, 0.06f, 0.09f, 0.85f), {1100, 150}, {-80, -300});
     RectTransform* row = UiFactory::MakeRect("Content", strip->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {1080, 140});
     auto* layout = row->gameObject()->AddComponent<HorizontalLayoutGroup>();

@@ -264,10 +264,10 @@ void BuildTools(UIManager* ui, DebugManager* debug) {
         info->button = tap;
     }
     if (pupGarage* g = dynamic_cast<pupGarage*>(garage); g && g->eventBtn) {
-        // "LIVE" over the event button while the weekly event runs, popping in again and
-        // again to draw the eye.
+        // "LIVE" beside the event button while the weekly event runs, popping in again and
+        // again to draw the eye (above it, it would cover the top bar's settings button).
         RectTransform* holder = UiFactory::MakeRect("EventTip", g->eventBtn->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                                    {160, 56}, {0, 78});
+                                                    {160, 56}, {-190, 0});
         holder->gameObject()->AddComponent<UIAnimBase>()->offsetIn = Vector2(0, -30);
         auto* tip = holder->gameObject()->AddComponent<UIToolTip>();
         Image* bubble = UiFactory::MakePanel("Bubble", holder, Color(0.85f, 0.15f, 0.2f, 1), {150, 52});

@@ -2,24 +2,18 @@
 // Every control a player can see lies wholly inside the window (controls in scrolled lists
 // are the lists' business, and panels parked wholly off-screen are left out). TURBOLANE_FIT_SCREENSHOTS=DIR writes the frames.
 #include "engine/core/GameObject.h"
-#include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Mask.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/Selectable.h"
 #include "foundation/app/GameManager.h"
 #include "race/core/GameController.h"
 #include "race/core/SelectControl.h"
 #include "race/core/UIIngameController.h"
 #include "screens/pupComplete.h"
 #include "tests/app/GameRun.h"
+#include "tests/app/WindowFit.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,54 +21,17 @@ using namespace engine;
 
 namespace {
 
-bool InScrolledList(const Transform* t) {
-    for (const Transform* p = t; p; p = p->parent())
-        if (p->gameObject()->GetComponent<ScrollRect>() || p->gameObject()->GetComponent<Mask>()) return true;
-    return false;
-}
-
-std::string Path(const Transform* t) {
-    std::string path = t->gameObject()->name();
-    for (const Transform* p = t->parent(); p; p = p->parent()) path = p->gameObject()->name() + "/" + path;
-    return path;
-}
-
-// The pressable controls whose rect leaves the window, by name.
-std::vector<std::string> OutsideTheWindow(float width, float height) {
-    std::vector<std::string> out;
-    for (Selectable* s : FindObjectsOfType<Selectable>()) {
-        if (!s->gameObject()->activeInHierarchy() || !s->isActiveAndEnabled() || InScrolledList(s->transform())) continue;
-        const RectTransform* rt = RectTransform::Of(s->transform());
-        if (!rt) continue;
-        const Rect r = rt->WorldRect();
-        if (r.width <= 0 || r.height <= 0) continue;
-        constexpr float kSlack = 1.0f;  // px
-        // Wholly outside is a panel parked off-screen until it slides in; cut by an edge
-        // is a control the player sees but cannot fully reach.
-        const bool meets = r.x < width && r.y < height && r.x + r.width > 0 && r.y + r.height > 0;
-        if (!meets) continue;
-        if (r.x < -kSlack || r.y < -kSlack || r.x + r.width > width + kSlack || r.y + r.height > height + kSlack)
-            out.push_back(Path(s->transform()));
-    }
-    return out;
-}
-
-void Shot(const std::string& name) {
-    if (const char* dir = std::getenv("TURBOLANE_FIT_SCREENSHOTS")) Screenshot::WriteLastFrame(std::string(dir) + "/" + name);
-}
-
-struct WindowSize {
-    int width, height;
-};
-
-void PrintTo(const WindowSize& size, std::ostream* os) { *os << size.width << "x" << size.height; }
+using windowfit::CutTexts;
+using windowfit::OutsideTheWindow;
+using windowfit::Shot;
+using windowfit::WindowSize;
 
 // One window size per test, so each boots on its own and the sizes run side by side.
 class WindowFit : public ::testing::TestWithParam<WindowSize> {};
 
 TEST_P(WindowFit, TheGarageAndTheRaceHudFitTheWindow) {
     const WindowSize size = GetParam();
-    const std::string tag = std::to_string(size.width) + "x" + std::to_string(size.height);
+    const std::string tag = windowfit::Tag(size);
     SCOPED_TRACE(tag);
     gamerun::DataDir dir(("fit-" + tag).c_str());
     gamerun::SaveReturningPlayer(dir.path);
@@ -84,6 +41,7 @@ TEST_P(WindowFit, TheGarageAndTheRaceHudFitTheWindow) {
     ASSERT_TRUE(gamerun::RunToGarage(*platform, 1.0f, 3.0f));
     const Vector2 screen = Canvas::ScreenSize();
     EXPECT_EQ(std::vector<std::string>{}, OutsideTheWindow(screen.x, screen.y)) << "garage";
+    EXPECT_EQ(std::vector<std::string>{}, CutTexts(screen.x, screen.y)) << "garage";
     Shot("garage-" + tag + ".png");
 
     GameManager* gm = GameManager::Instance();
@@ -99,31 +57,32 @@ TEST_P(WindowFit, TheGarageAndTheRaceHudFitTheWindow) {
         if (hud->levelHardOpen()) hud->OnContinueGame();
     }
     EXPECT_EQ(std::vector<std::string>{}, OutsideTheWindow(screen.x, screen.y)) << "race";
+    EXPECT_EQ(std::vector<std::string>{}, CutTexts(screen.x, screen.y)) << "race";
     Shot("race-" + tag + ".png");
     // Resized during the race and back: the controls come back with the window.
     platform->window()->SetSize(size.width / 2 + 200, size.height / 2 + 100);
     platform->Run(-1, 0.5f);
     const Vector2 small = Canvas::ScreenSize();
     EXPECT_EQ(std::vector<std::string>{}, OutsideTheWindow(small.x, small.y)) << "race, resized";
+    EXPECT_EQ(std::vector<std::string>{}, CutTexts(small.x, small.y)) << "race, resized";
     platform->window()->SetSize(size.width, size.height);
     platform->Run(-1, 0.5f);
     EXPECT_EQ(std::vector<std::string>{}, OutsideTheWindow(screen.x, screen.y)) << "race, resized back";
+    EXPECT_EQ(std::vector<std::string>{}, CutTexts(screen.x, screen.y)) << "race, resized back";
     platform->Shutdown();
 }
 
 INSTANTIATE_TEST_SUITE_P(FourByThreeToTwentyOneByNine, WindowFit,
                          ::testing::Values(WindowSize{800, 600}, WindowSize{1920, 1080}, WindowSize{2560, 1080},
                                            WindowSize{1800, 700}),
-                         [](const ::testing::TestParamInfo<WindowSize>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                         windowfit::TestName);
 
 // A won mission's result screen, its buttons up, in the narrowest and the widest window.
 class ResultFit : public ::testing::TestWithParam<WindowSize> {};
 
 TEST_P(ResultFit, TheResultScreenFitsTheWindow) {
     const WindowSize size = GetParam();
-    const std::string tag = std::to_string(size.width) + "x" + std::to_string(size.height);
+    const std::string tag = windowfit::Tag(size);
     SCOPED_TRACE(tag);
     gamerun::DataDir dir(("fit-result-" + tag).c_str());
     gamerun::SaveReturningPlayer(dir.path);
@@ -157,14 +116,13 @@ TEST_P(ResultFit, TheResultScreenFitsTheWindow) {
     platform->Run(-1, 1.5f);  // the title's pop-in and the panel's shake settle
     const Vector2 screen = Canvas::ScreenSize();
     EXPECT_EQ(std::vector<std::string>{}, OutsideTheWindow(screen.x, screen.y)) << "result";
+    EXPECT_EQ(std::vector<std::string>{}, CutTexts(screen.x, screen.y)) << "result";
     Shot("result-" + tag + ".png");
     platform->Shutdown();
 }
 
 INSTANTIATE_TEST_SUITE_P(FourByThreeAndTwentyOneByNine, ResultFit,
                          ::testing::Values(WindowSize{800, 600}, WindowSize{2560, 1080}),
-                         [](const ::testing::TestParamInfo<WindowSize>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                         windowfit::TestName);
 
 } // namespace
