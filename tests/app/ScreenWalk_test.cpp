@@ -6,7 +6,6 @@
 // every control a player can see lies wholly inside the window and no label is cut.
 // TURBOLANE_FIT_SCREENSHOTS=DIR writes each frame.
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/app/GameManager.h"
@@ -14,14 +13,15 @@
 #include "foundation/ui/CanvasScale.h"
 #include "foundation/ui/UILoading.h"
 #include "foundation/ui/UIManager.h"
+#include "foundation/ui/UIScaleAnimBase.h"
 #include "garage/CarGarage.h"
-#include "scenes/UiFactory.h"
 #include "garage/UISelectCar.h"
 #include "garage/pupGarage.h"
 #include "race/core/GameController.h"
 #include "race/core/GameRaceController.h"
 #include "race/core/SelectControl.h"
 #include "race/core/UIIngameController.h"
+#include "scenes/UiFactory.h"
 #include "screens/ButtonModeSelect.h"
 #include "screens/PopupSelectMode.h"
 #include "screens/PopupSelectTheme.h"
@@ -37,7 +37,6 @@
 #include "tests/app/GameRun.h"
 #include "tests/app/WindowFit.h"
 
-#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,14 +48,7 @@ namespace {
 
 class ScreenWalk : public ::testing::TestWithParam<WindowSize> {
 protected:
-    // Runs frames until `done` or `seconds` of real time: a loaded machine draws slowly,
-    // so the deadlines are generous and each wait ends as soon as its condition holds.
-    bool Until(const std::function<bool()>& done, float seconds) {
-        const float end = Time::realtimeSinceStartup() + seconds;
-        while (!done() && Time::realtimeSinceStartup() < end)
-            if (platform->Run(-1, 0.05f) == 0) break;
-        return done();
-    }
+    bool Until(const std::function<bool()>& done, float seconds) { return windowfit::RunUntil(*platform, done, seconds); }
     static std::function<bool()> Up(popupBase* p) {
         return [p] { return p && p->isShow && p->gameObject()->activeInHierarchy(); };
     }
@@ -128,9 +120,7 @@ TEST_P(ScreenWalk, AFirstTimePlayersScreensFitTheWindow) {
     Check("wheel");
     wheel->maxLerpRotationTime = 1.0f;
     wheel->OnSpin();
-    ASSERT_TRUE(Until([&] {
-        return wheel->RewardPanel->activeSelf() && std::abs(wheel->Reward->localScale().x - 1.0f) < 0.01f;
-    }, 60)) << "the wheel's win card";
+    ASSERT_TRUE(Until([&] { return windowfit::Landed(wheel->Reward.get()); }, 60)) << "the wheel's win card";
     Check("wheel-win", 0.3f);
     wheel->OnClose();
     ASSERT_TRUE(Until(Gone(wheel), 30));
@@ -172,13 +162,10 @@ TEST_P(ScreenWalk, AFirstTimePlayersScreensFitTheWindow) {
     platform->Run(-1, 1.0f);
     GameController::Instance()->CompleteEvent();
     UIPopupResultEvent* result = ui->uIeventResult.get();
-    auto buttonsUp = [&] {
-        Button* back = result->backBtn.get();
-        return result->isShow && back && back->gameObject()->activeInHierarchy() &&
-               std::abs(back->transform()->localScale().x - 1.0f) < 0.01f;
-    };
-    ASSERT_TRUE(Until(buttonsUp, 60)) << "the event result's buttons came up";
-    Check("event-result", 1.5f);
+    // The buttons come up and the title lands (its pop-in starts ten times too large).
+    auto settled = [&] { return result->isShow && windowfit::Landed(result->backBtn.get()) && windowfit::Landed(result->titleAnim.get()); };
+    ASSERT_TRUE(Until(settled, 60)) << "the event result's buttons came up and its title landed";
+    Check("event-result", 0.5f);
     result->OnBackClick();
     ASSERT_TRUE(Until(Up(event), 120)) << "back on the event screen";
     platform->Run(-1, 0.5f);

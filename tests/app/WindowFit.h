@@ -3,6 +3,8 @@
 // controls that an edge of the window cuts, the labels cut short, broken or past an edge, and the
 // frames written under TURBOLANE_FIT_SCREENSHOTS=DIR for a person to look at.
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
@@ -13,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -114,6 +118,20 @@ inline std::vector<std::string> CutTexts(float width, float height) {
         if (!why.empty()) out.push_back(Path(t->transform()) + " \"" + t->text() + "\": " + why);
     }
     return out;
+}
+
+// Runs frames until `done` or `seconds` of real time: a loaded machine draws slowly, so
+// deadlines are generous and each wait ends as soon as its condition holds.
+inline bool RunUntil(engine::Platform& platform, const std::function<bool()>& done, float seconds) {
+    const float end = engine::Time::realtimeSinceStartup() + seconds;
+    while (!done() && engine::Time::realtimeSinceStartup() < end)
+        if (platform.Run(-1, 0.05f) == 0) break;
+    return done();
+}
+
+// Shown at scale 1: a pop-in (which starts large or at nothing) has landed.
+inline bool Landed(const engine::Component* c) {
+    return c && c->gameObject()->activeInHierarchy() && std::abs(c->transform()->localScale().x - 1.0f) < 0.01f;
 }
 
 inline void Shot(const std::string& name) {

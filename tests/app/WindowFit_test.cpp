@@ -9,11 +9,11 @@
 #include "race/core/GameController.h"
 #include "race/core/SelectControl.h"
 #include "race/core/UIIngameController.h"
+#include "foundation/ui/UIScaleAnimBase.h"
 #include "screens/pupComplete.h"
 #include "tests/app/GameRun.h"
 #include "tests/app/WindowFit.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -104,16 +104,13 @@ TEST_P(ResultFit, TheResultScreenFitsTheWindow) {
     GameController::Instance()->OnCompleteTrigger();
     pupComplete* result = UIManager::Instance()->Complete.get();
     ASSERT_NE(result, nullptr);
-    auto buttonsUp = [&] {
-        Button* next = result->nextBtn.get();
-        return next && next->gameObject()->activeInHierarchy() &&
-               std::abs(next->transform()->localScale().x - 1.0f) < 0.01f;
-    };
-    for (int i = 0; i < 60 && !buttonsUp(); ++i) platform->Run(-1, 0.5f);
-    ASSERT_TRUE(buttonsUp()) << "the result screen's buttons came up; Next active "
-                             << result->nextBtn->gameObject()->activeInHierarchy() << ", scale "
-                             << result->nextBtn->transform()->localScale().x;
-    platform->Run(-1, 1.5f);  // the title's pop-in and the panel's shake settle
+    // The buttons come up and the title lands (its pop-in starts ten times too large).
+    auto settled = [&] { return windowfit::Landed(result->nextBtn.get()) && windowfit::Landed(result->animTransform.get()); };
+    ASSERT_TRUE(windowfit::RunUntil(*platform, settled, 60))
+        << "the result screen's buttons came up and its title landed; Next active "
+        << result->nextBtn->gameObject()->activeInHierarchy() << ", scale " << result->nextBtn->transform()->localScale().x
+        << ", title scale " << result->animTransform->transform()->localScale().x;
+    platform->Run(-1, 0.5f);  // the panel's last shake
     const Vector2 screen = Canvas::ScreenSize();
     EXPECT_EQ(std::vector<std::string>{}, OutsideTheWindow(screen.x, screen.y)) << "result";
     EXPECT_EQ(std::vector<std::string>{}, CutTexts(screen.x, screen.y)) << "result";
