@@ -1,9 +1,10 @@
-// Under a display (Xvfb in CI): a first-time player's walk through the screens around the
-// garage, in windows from 4:3 to 21:9, one boot per size. The language, daily-reward and
-// age popups, the lucky wheel and its win card, a locked car picked from the car strip,
-// the upgrade view, the event ladder, its car picker and its result, the rate popup, the
-// race set-up's mode and theme steps and the first mission's steering choice: at each,
-// every control a player can see lies wholly inside the window and no label is cut.
+// Under a display (Xvfb in CI): a walk through the screens around the garage as a new
+// player meets them, in windows from 4:3 to 21:9, in two boots per size (so that neither
+// runs long on a loaded machine). The language, daily-reward and age popups, the lucky
+// wheel and its win card, a locked car picked from the car strip, the upgrade view and
+// the rate popup; then the event ladder, its car picker and its result, the race set-up's
+// mode and theme steps and the first mission's steering choice: at each, every control a
+// player can see lies wholly inside the window and no label is cut.
 // TURBOLANE_FIT_SCREENSHOTS=DIR writes each frame.
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -68,10 +69,11 @@ protected:
     std::unique_ptr<Platform> platform;
 };
 
-TEST_P(ScreenWalk, AFirstTimePlayersScreensFitTheWindow) {
+// The first start's popups, the lucky wheel and the garage's car strip and upgrade view.
+TEST_P(ScreenWalk, TheFirstRunPopupsAndTheGarageViewsFit) {
     const WindowSize size = GetParam();
     SCOPED_TRACE(windowfit::Tag(size));
-    gamerun::DataDir dir("walk-" + windowfit::Tag(size));
+    gamerun::DataDir dir("walk-first-" + windowfit::Tag(size));
     Engine engine;
     platform = gamerun::BootWindowOrSkip(engine, dir.path, size.width, size.height);
     if (!platform) return;
@@ -145,7 +147,29 @@ TEST_P(ScreenWalk, AFirstTimePlayersScreensFitTheWindow) {
     garage->backShop();
     Check("garage", 1.0f);
 
-    // The event: its ladder, its car picker, a race of it and its result.
+    // The rate popup, as a later visit brings it.
+    pupRate* rate = ui->_pupRate.get();
+    ui->ShowRate(nullptr);
+    ASSERT_TRUE(Until(Up(rate), 30)) << "the rate popup";
+    Check("rate");
+    rate->OnClickIgnore();
+    ASSERT_TRUE(Until(Gone(rate), 30));
+    platform->Shutdown();
+}
+
+// A returning player's event (its ladder, its car picker, a race of it and its result) and
+// the race set-up's two steps into the first mission, which asks how to steer.
+TEST_P(ScreenWalk, TheEventAndTheRaceSetUpFit) {
+    const WindowSize size = GetParam();
+    SCOPED_TRACE(windowfit::Tag(size));
+    gamerun::DataDir dir("walk-event-" + windowfit::Tag(size));
+    gamerun::SaveReturningPlayer(dir.path);
+    Engine engine;
+    platform = gamerun::BootWindowOrSkip(engine, dir.path, size.width, size.height);
+    if (!platform) return;
+    ASSERT_TRUE(gamerun::RunToGarage(*platform, 0.5f, 1.0f));
+    UIManager* ui = UIManager::Instance();
+    pupGarage* garage = ui->Garage.get();
     garage->OnEventBtnClick();
     UIPopupEvent* event = ui->popupEvent.get();
     ASSERT_TRUE(Until(Up(event), 30)) << "the event screen";
@@ -173,15 +197,7 @@ TEST_P(ScreenWalk, AFirstTimePlayersScreensFitTheWindow) {
     ASSERT_TRUE(Until([&] { return ui->lastStateActive == UIGameState::Garage; }, 30));
     platform->Run(-1, 1.0f);
 
-    // The rate popup, as a later visit brings it.
-    pupRate* rate = ui->_pupRate.get();
-    ui->ShowRate(nullptr);
-    ASSERT_TRUE(Until(Up(rate), 30)) << "the rate popup";
-    Check("rate");
-    rate->OnClickIgnore();
-    ASSERT_TRUE(Until(Gone(rate), 30));
-
-    // The race set-up's two steps into the first mission, which asks how to steer.
+    // The race set-up's two steps into the first mission.
     UISelectLevel* setup = ui->selectLevel.get();
     garage->OnRace();
     PopupSelectMode* modes = setup->selectMode.get();
