@@ -154,7 +154,9 @@ void BuildTopAndSpeed(UIIngameController* hud, Transform* screen, KRT::InputMana
     auto* pulse = clock->gameObject()->AddComponent<Animator>();
     Ref<Transform> clockRef(clock);
     pulse->AddState("Default", [clockRef](Animator&, float) {
-        if (Transform* t = clockRef.get()) t->SetLocalScale(Vector3(1.0f));
+        // Every frame while the clock is calm: a write of the same scale would still count
+        // as a change and have the HUD drawn anew.
+        if (Transform* t = clockRef.get(); t && t->localScale() != Vector3(1.0f)) t->SetLocalScale(Vector3(1.0f));
     });
     pulse->AddState("Warning", [clockRef](Animator&, float time) {
         if (Transform* t = clockRef.get()) t->SetLocalScale(Vector3(1.0f + 0.06f * std::sin(time * 2 * Mathf::PI * 2)));

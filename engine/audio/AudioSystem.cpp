@@ -199,7 +199,8 @@ void AudioSystem::Update(float dtf) {
     for (AudioSource* s : Sources()) {
         if (!s->gameObject() || !s->transform()) continue;
         Vector3 pos = s->transform()->position();
-        s->velocity_ = s->havePosition_ ? Velocity(pos, s->lastPosition_, static_cast<float>(dt)) : Vector3(0);
+        const Vector3 lastPos = s->lastPosition_;
+        const bool hadPos = s->havePosition_;
         s->lastPosition_ = pos;
         s->havePosition_ = true;
 
@@ -208,6 +209,10 @@ void AudioSystem::Update(float dtf) {
         for (auto& t : s->oneShots_) Advance(*s, t, advance);
         auto& shots = s->oneShots_;
         shots.erase(std::remove_if(shots.begin(), shots.end(), [](const auto& t) { return !t.active; }), shots.end());
+        // Most sources are silent most of the time: with nothing playing there is no gain,
+        // pitch or place to work out (the motion is taken up again from `lastPos`).
+        if (!s->main_.active && shots.empty()) continue;
+        s->velocity_ = hadPos ? Velocity(pos, lastPos, static_cast<float>(dt)) : Vector3(0);
 
         const float blend = s->spatialBlend_;
         const float distanceGain =

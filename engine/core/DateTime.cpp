@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <string>
 
 namespace engine {
 
@@ -500,9 +502,22 @@ double Clock::MonotonicSeconds() {
 TimeSpan Clock::LocalOffsetAt(DateTime utc) {
     if (auto fixed = LocalOffsetOverride()) return *fixed;
     std::time_t t = static_cast<std::time_t>(FloorUnixSeconds(utc.Ticks()));
+    // The garage's event clocks ask every frame. A zone's offset changes only on a whole
+    // second, so the last answer stands for the same second while TZ is what it was.
+    thread_local std::time_t lastT = 0;
+    thread_local bool have = false, lastTzSet = false;
+    thread_local std::string lastTz;
+    thread_local TimeSpan lastOffset;
+    const char* tz = std::getenv("TZ");
+    if (have && t == lastT && lastTzSet == (tz != nullptr) && (!tz || lastTz == tz)) return lastOffset;
     std::tm local{};
     if (!localtime_r(&t, &local)) return TimeSpan::Zero;
-    return TimeSpan(static_cast<int64_t>(local.tm_gmtoff) * TimeSpan::TicksPerSecond);
+    lastOffset = TimeSpan(static_cast<int64_t>(local.tm_gmtoff) * TimeSpan::TicksPerSecond);
+    lastT = t;
+    lastTzSet = tz != nullptr;
+    if (tz) lastTz = tz;
+    have = true;
+    return lastOffset;
 }
 
 DateTime Clock::LocalToUtc(DateTime local) {

@@ -155,10 +155,16 @@ void Canvas::ForceUpdateCanvases() {
 float CanvasScaler::ScaleFor(Vector2 screen) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    // Asked for each root canvas every frame, with the same answer while nothing changes.
+    if (screen == lastScreen_ && referenceResolution == lastReference_ && m == lastMatch_) return lastScale_;
     float logW = std::log2(screen.x / referenceResolution.x);
     float logH = std::log2(screen.y / referenceResolution.y);
-    float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(logW + (logH - logW) * m);
+    lastScale_ = std::exp2(logW + (logH - logW) * m);
+    lastScreen_ = screen;
+    lastReference_ = referenceResolution;
+    lastMatch_ = m;
+    return lastScale_;
 }
 
 } // namespace engine

@@ -96,6 +96,13 @@ public:
 
     // Screen pixels per canvas unit for this screen.
     float ScaleFor(Vector2 screen) const;
+
+private:
+    // The last answer and what it was worked out from.
+    mutable Vector2 lastScreen_{-1.0f};
+    mutable Vector2 lastReference_{-1.0f};
+    mutable float lastMatch_ = -1.0f;
+    mutable float lastScale_ = 1.0f;
 };
 
 } // namespace engine

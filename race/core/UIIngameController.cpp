@@ -254,7 +254,15 @@ void UIIngameController::SetSpeedText(const std::string& text) {
     if (!label) return;
     int speed = 0;
     auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), speed);
-    label->SetText(err == std::errc() && end == text.data() + text.size() ? Format("{0:000}", speed) : text);
+    if (err != std::errc() || end != text.data() + text.size()) {
+        label->SetText(text);
+        return;
+    }
+    if (speed != shownSpeed_ || shownSpeedText_.empty()) {
+        shownSpeedText_ = Format("{0:000}", speed);
+        shownSpeed_ = speed;
+    }
+    label->SetText(shownSpeedText_);
 }
 
 void UIIngameController::SetSpeedBar(float value) {

@@ -198,5 +198,8 @@ private:
 
     bool _timeChecker = true;
     bool levelHardOpen_ = false;
+    // The speed last shown and its text: asked every frame, changed every few.
+    int shownSpeed_ = -1;
+    std::string shownSpeedText_;
     engine::Subscription focusToken_, pauseToken_;
 };

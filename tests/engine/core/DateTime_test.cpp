@@ -238,4 +238,16 @@ TEST_F(ClockTest, LocalTimeFollowsTheCLibraryZone) {
     DateTime fine = winter.AddTicks(1234567);
     EXPECT_EQ(fine, fine.ToLocalTime().ToUniversalTime());
     EXPECT_EQ(TimeSpan::FromHours(2), Clock::LocalOffsetAt(summer));
+    // The same instant again in another zone, and back: the offset is never an old one.
+    {
+        ScopedTimeZone east("XST-5");
+        EXPECT_EQ(TimeSpan::FromHours(5), Clock::LocalOffsetAt(summer));
+        EXPECT_EQ(TimeSpan::FromHours(5), Clock::LocalOffsetAt(summer));
+    }
+    EXPECT_EQ(TimeSpan::FromHours(2), Clock::LocalOffsetAt(summer));
+    // The second the clocks go back: 00:59:59 UTC is still summer time, 01:00:00 is not.
+    DateTime turn(2025, 10, 26, 1, 0, 0, DateTimeKind::Utc);
+    EXPECT_EQ(TimeSpan::FromHours(2), Clock::LocalOffsetAt(turn.AddTicks(-1)));
+    EXPECT_EQ(TimeSpan::FromHours(1), Clock::LocalOffsetAt(turn));
+    EXPECT_EQ(TimeSpan::FromHours(2), Clock::LocalOffsetAt(turn.AddTicks(-TimeSpan::TicksPerSecond)));
 }
