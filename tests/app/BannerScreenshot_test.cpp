@@ -48,13 +48,13 @@ TEST(BannerScreenshot, TheGarageShowsTheSmallBannerAndAPopupItsMediumRectangle) 
     UIManager::Instance()->ShowSetting(true);
     auto* ads = Pelko::AdsController::instance();
     ads->ShowMrec(Pelko::MrecName::Mrec_Default, true);  // as the popup's show-completed does
-    platform->Run(-1, 1.5f);
+    gamerun::Step(*platform, 1.5f);
     auto popup = Screenshot::CaptureLastFrame();
     ASSERT_TRUE(popup.has_value());
     if (out) Screenshot::WriteLastFrame(fs::path(out) / "popup_mrec.png");
     EXPECT_EQ(sdk::ads::BannerOverlay::instance()->shownCount(), 2);
     ads->HideMrec(Pelko::MrecName::Mrec_Default);
-    platform->Run(-1, 0.5f);
+    gamerun::Step(*platform, 0.5f);
     EXPECT_EQ(sdk::ads::BannerOverlay::instance()->shownCount(), 1);
     platform->Shutdown();
     sdk::ServicesSettings::Reset();

@@ -41,9 +41,10 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds * 10) && !done(); ++i) platform->Run(-1, 0.1f);
         return done();
     }
-    // Runs a moment, then checks (and writes, when asked) the frame.
+    // Runs a moment of the game's clock (however slowly the frames draw), then checks (and
+    // writes, when asked) the frame.
     PixelImage Shot(const char* name, float settle = 1.0f) {
-        platform->Run(-1, settle);
+        gamerun::Step(*platform, settle);
         auto frame = Screenshot::CaptureLastFrame();
         EXPECT_TRUE(frame.has_value()) << name;
         if (const char* out = std::getenv("TURBOLANE_SCREENS_SCREENSHOTS"))

@@ -228,10 +228,10 @@ TEST(GarageWalkthroughScreenshot, ThePressButtonLiesOverTheUpgradeRow) {
     for (int i = 0; i < 200 && !pressUp(); ++i) platform->Run(-1, 0.1f);  // real time: slow under load
     ASSERT_TRUE(pressUp()) << "the walkthrough points at the upgrade button";
     tut->pressBtn->Press();
-    platform->Run(-1, 0.3f);
+    gamerun::Step(*platform, 0.3f);
     for (int i = 0; i < 200 && !pressUp(); ++i) platform->Run(-1, 0.1f);  // real time: slow under load
     ASSERT_TRUE(pressUp()) << "and then at the speed row";
-    platform->Run(-1, 0.5f);
+    gamerun::Step(*platform, 0.5f);
 
     auto frame = Screenshot::CaptureLastFrame();
     ASSERT_TRUE(frame.has_value());

@@ -55,7 +55,8 @@ TEST(NativeAdsScreenshot, TheGarageShowsTheNativeStripAndAnInterstitialTheNative
     ASSERT_TRUE(ads->AdmobInterReady(Pelko::InterName::Inter_Default));
     int done = 0;
     ads->ShowInter("Start_Level", [&] { ++done; });
-    platform->Run(-1, 1.5f);
+    // Seconds of the game's clock: a frame slow to draw must not run the card's times out.
+    gamerun::Step(*platform, 1.5f);
     auto shot = Screenshot::CaptureLastFrame();
     ASSERT_TRUE(shot.has_value());
     if (out) Screenshot::WriteLastFrame(fs::path(out) / "native_interstitial.png");
@@ -68,10 +69,10 @@ TEST(NativeAdsScreenshot, TheGarageShowsTheNativeStripAndAnInterstitialTheNative
     EXPECT_TRUE(gamerun::Blue(Mean(*shot, 0.35f, 0.33f, 0.4f, 0.43f)));
     Color shade = Mean(*shot, 0.02f, 0.3f, 0.1f, 0.7f);
     EXPECT_LT(shade.r + shade.g + shade.b, 0.3f);
-    platform->Run(-1, 2.0f);
+    gamerun::Step(*platform, 2.0f);
     EXPECT_EQ(done, 0);  // a window's card waits for its close button
     EXPECT_TRUE(card->Close());
-    platform->Run(-1, 1.5f);
+    gamerun::Step(*platform, 1.5f);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_FALSE(sdk::ads::NativeAdCard::IsShowing());
