@@ -21,39 +21,98 @@ namespace engine::BuiltinShaders {
     "    return mix(col, uFogToBlack != 0 ? vec3(0.0) : uFogColor, FogFactor(length(world - uCameraPos)));\n" \
     "}\n"
 
-const char* const kWorldVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in mat4 aModel;
-uniform mat4 uViewProj;
-uniform vec3 uCameraPos;
-uniform vec4 uTexST;
-uniform int uCurved;
-uniform vec4 _Curvature;
-uniform float _Distance;
-uniform int _UseCurved;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vec4 w = aModel * vec4(aPos, 1.0);
-    // The curved world: the same formula as CurvedBend on the CPU.
-    if (uCurved != 0 && _UseCurved > 0) {
-        float d = abs(w.z - uCameraPos.z) - _Distance;
-        if (d > 0.0) w.xy += _Curvature.xy * (d * d);
-    }
-    vWorld = w.xyz;
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
-    vUv = aUv * uTexST.xy + uTexST.zw;
-    vColor = aColor;
-    gl_Position = uViewProj * w;
-}
+// The scene's lights on a surface, shared by the per-pixel and per-corner programs.
+#define TURBOLANE_LIGHTS_GLSL                                                      \
+    "uniform vec3 uAmbient;\n"                                                     \
+    "uniform float uGloss;\n"                                                      \
+    "uniform float uFresnel;\n"                                                    \
+    "uniform int uDirCount;\n"                                                     \
+    "uniform vec3 uDirDirection[4];\n"                                             \
+    "uniform vec3 uDirColor[4];\n"                                                 \
+    "uniform int uPointCount;\n"                                                   \
+    "uniform vec4 uPointPosRange[8];\n"                                            \
+    "uniform vec3 uPointColor[8];\n"                                               \
+    "uniform vec4 uPointSpot[8]; // xyz direction, w cosine of the half angle (-2: a point light)\n" \
+    "// Highlights by repeated squaring: a software rasteriser pays dearly for pow().\n" \
+    "float Pow10(float x) { float x2 = x * x, x4 = x2 * x2; return x4 * x4 * x2; }\n" \
+    "float Pow48(float x) { float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8; return x16 * x16 * x16; }\n" \
+    "// Loops of a fixed length, left at the count: their array reads stay plain loads.\n" \
+    "// n the normal, v toward the eye; sun scales the first light (its shadow).\n" \
+    "void DirectionalLights(vec3 n, vec3 v, float sun, inout vec3 diffuse, inout vec3 spec) {\n" \
+    "    for (int i = 0; i < 4; ++i) {\n"                                          \
+    "        if (i >= uDirCount) break;\n"                                         \
+    "        vec3 l = -uDirDirection[i];\n"                                        \
+    "        float ndl = max(dot(n, l), 0.0) * (i == 0 ? sun : 1.0);\n"            \
+    "        diffuse += uDirColor[i] * ndl;\n"                                     \
+    "        if (ndl > 0.0) spec += uDirColor[i] * Pow48(max(dot(n, normalize(l + v)), 0.0)) * uGloss * (i == 0 ? sun : 1.0);\n" \
+    "    }\n"                                                                      \
+    "}\n"                                                                          \
+    "void PointLights(vec3 n, vec3 world, inout vec3 diffuse) {\n"                 \
+    "    for (int i = 0; i < 8; ++i) {\n"                                          \
+    "        if (i >= uPointCount) break;\n"                                       \
+    "        vec3 d = uPointPosRange[i].xyz - world;\n"                            \
+    "        float dist = length(d);\n"                                            \
+    "        vec3 l = d / max(dist, 1e-4);\n"                                      \
+    "        float att = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);\n"     \
+    "        att *= att;\n"                                                        \
+    "        if (uPointSpot[i].w > -1.5) {\n"                                      \
+    "            float c = dot(-l, uPointSpot[i].xyz);\n"                          \
+    "            att *= smoothstep(uPointSpot[i].w, mix(uPointSpot[i].w, 1.0, 0.25), c);\n" \
+    "        }\n"                                                                  \
+    "        float ndl = max(dot(n, l), 0.0);\n"                                   \
+    "        diffuse += uPointColor[i] * ndl * att;\n"                             \
+    "    }\n"                                                                      \
+    "}\n"                                                                          \
+    "// Clear coat: a broad sheen round the sun's highlight (into spec), and how far the\n" \
+    "// sky's light caught at grazing angles replaces the lit paint (returned); lit by what\n" \
+    "// lights the scene, so night stays dark.\n"                                 \
+    "float ClearCoat(vec3 n, vec3 v, inout vec3 spec) {\n"                         \
+    "    for (int i = 0; i < 4; ++i) {\n"                                          \
+    "        if (i >= uDirCount) break;\n"                                         \
+    "        spec += uDirColor[i] * Pow10(max(dot(n, normalize(v - uDirDirection[i])), 0.0)) * 0.12 * uFresnel;\n" \
+    "    }\n"                                                                      \
+    "    float rim = 1.0 - max(dot(n, v), 0.0);\n"                                 \
+    "    return rim * rim * rim * uFresnel * 0.8;\n"                               \
+    "}\n"                                                                          \
+    "vec3 SkySheen() { return uAmbient * 1.3 + (uDirCount > 0 ? uDirColor[0] * 0.18 : vec3(0.0)); }\n"
+
+// A mesh vertex placed in the world (after uCameraPos is declared): PlaceVertex() fills
+// the outputs and returns the world position, bent by the curved world with the same
+// formula as CurvedBend on the CPU.
+#define TURBOLANE_PLACE_VERTEX_GLSL                                                \
+    "layout(location = 0) in vec3 aPos;\n"                                         \
+    "layout(location = 1) in vec3 aNormal;\n"                                      \
+    "layout(location = 2) in vec2 aUv;\n"                                          \
+    "layout(location = 3) in vec4 aColor;\n"                                       \
+    "layout(location = 4) in mat4 aModel;\n"                                       \
+    "uniform mat4 uViewProj;\n"                                                    \
+    "uniform vec4 uTexST;\n"                                                       \
+    "uniform int uCurved;\n"                                                       \
+    "uniform vec4 _Curvature;\n"                                                   \
+    "uniform float _Distance;\n"                                                   \
+    "uniform int _UseCurved;\n"                                                    \
+    "out vec3 vWorld;\n"                                                           \
+    "out vec3 vNormal;\n"                                                          \
+    "out vec2 vUv;\n"                                                              \
+    "out vec4 vColor;\n"                                                           \
+    "vec4 PlaceVertex() {\n"                                                       \
+    "    vec4 w = aModel * vec4(aPos, 1.0);\n"                                     \
+    "    if (uCurved != 0 && _UseCurved > 0) {\n"                                  \
+    "        float d = abs(w.z - uCameraPos.z) - _Distance;\n"                     \
+    "        if (d > 0.0) w.xy += _Curvature.xy * (d * d);\n"                      \
+    "    }\n"                                                                      \
+    "    vWorld = w.xyz;\n"                                                        \
+    "    vNormal = transpose(inverse(mat3(aModel))) * aNormal;\n"                  \
+    "    vUv = aUv * uTexST.xy + uTexST.zw;\n"                                     \
+    "    vColor = aColor;\n"                                                       \
+    "    return w;\n"                                                              \
+    "}\n"
+
+const char* const kWorldVertex = "#version 330 core\nuniform vec3 uCameraPos;\n" TURBOLANE_PLACE_VERTEX_GLSL R"(
+void main() { gl_Position = uViewProj * PlaceVertex(); }
 )";
 
-const char* const kWorldFragment = "#version 330 core\n" TURBOLANE_FOG_GLSL R"(
+const char* const kWorldFragment = "#version 330 core\n" TURBOLANE_FOG_GLSL TURBOLANE_LIGHTS_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -62,9 +121,6 @@ uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform int uLit;
-uniform float uGloss;
-uniform float uFresnel;
-uniform vec3 uAmbient;
 uniform int uShadowOn;
 uniform mat4 uShadowMatrix;
 uniform sampler2DShadow uShadowMap;
@@ -75,16 +131,6 @@ float SunLight() {
     if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
     return texture(uShadowMap, q);
 }
-// Highlights by repeated squaring: a software rasteriser pays dearly for pow().
-float Pow10(float x) { float x2 = x * x, x4 = x2 * x2; return x4 * x4 * x2; }
-float Pow48(float x) { float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8; return x16 * x16 * x16; }
-uniform int uDirCount;
-uniform vec3 uDirDirection[4];
-uniform vec3 uDirColor[4];
-uniform int uPointCount;
-uniform vec4 uPointPosRange[8];
-uniform vec3 uPointColor[8];
-uniform vec4 uPointSpot[8];  // xyz direction, w cosine of the half angle (-2: a point light)
 out vec4 fragColor;
 void main() {
     vec4 base = texture(uTex, vUv) * uColor * vColor;
@@ -95,40 +141,81 @@ void main() {
         vec3 v = normalize(uCameraPos - vWorld);
         vec3 diffuse = uAmbient;
         vec3 spec = vec3(0.0);
-        float sun = uDirCount > 0 ? SunLight() : 1.0;
-        for (int i = 0; i < uDirCount; ++i) {
-            vec3 l = -uDirDirection[i];
-            float ndl = max(dot(n, l), 0.0) * (i == 0 ? sun : 1.0);
-            diffuse += uDirColor[i] * ndl;
-            if (ndl > 0.0) spec += uDirColor[i] * Pow48(max(dot(n, normalize(l + v)), 0.0)) * uGloss * (i == 0 ? sun : 1.0);
-        }
-        for (int i = 0; i < uPointCount; ++i) {
-            vec3 d = uPointPosRange[i].xyz - vWorld;
-            float dist = length(d);
-            vec3 l = d / max(dist, 1e-4);
-            float att = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);
-            att *= att;
-            if (uPointSpot[i].w > -1.5) {
-                float c = dot(-l, uPointSpot[i].xyz);
-                att *= smoothstep(uPointSpot[i].w, mix(uPointSpot[i].w, 1.0, 0.25), c);
-            }
-            float ndl = max(dot(n, l), 0.0);
-            diffuse += uPointColor[i] * ndl * att;
-        }
+        DirectionalLights(n, v, uDirCount > 0 ? SunLight() : 1.0, diffuse, spec);
+        PointLights(n, vWorld, diffuse);
         if (uFresnel > 0.0) {
-            // Clear coat: a broad sheen round the sun's highlight, and the sky's light
-            // caught at grazing angles (lit by what lights the scene, so night stays dark).
-            for (int i = 0; i < uDirCount; ++i)
-                spec += uDirColor[i] * Pow10(max(dot(n, normalize(v - uDirDirection[i])), 0.0)) * 0.12 * uFresnel;
-            float rim = 1.0 - max(dot(n, v), 0.0);
-            vec3 sky = uAmbient * 1.3 + (uDirCount > 0 ? uDirColor[0] * 0.18 : vec3(0.0));
-            col = mix(base.rgb * diffuse, sky, rim * rim * rim * uFresnel * 0.8) + spec;
+            float sheen = ClearCoat(n, v, spec);
+            col = mix(base.rgb * diffuse, SkySheen(), sheen) + spec;
         } else {
             col = base.rgb * diffuse + spec;
         }
     }
     col += uEmission;
     fragColor = vec4(ApplyFog(col, vWorld), base.a);
+}
+)";
+
+// The same surfaces lit at their corners: the sun, the highlights, the clear coat and
+// the fog are worked out per vertex and blended across each triangle; only point and
+// spot lights (head lights on the road) stay per pixel. No shadow map.
+const char* const kCornerLitVertex =
+    "#version 330 core\n" TURBOLANE_FOG_GLSL TURBOLANE_PLACE_VERTEX_GLSL TURBOLANE_LIGHTS_GLSL R"(
+uniform int uLit;
+uniform int uTwoSided;
+out vec3 vDiffuse;
+out vec3 vSpec;
+out float vSheen;
+out float vFog;
+void main() {
+    vec4 w = PlaceVertex();
+    vDiffuse = uAmbient;
+    vSpec = vec3(0.0);
+    vSheen = 0.0;
+    vec3 v = normalize(uCameraPos - w.xyz);
+    if (uLit != 0) {
+        vec3 n = normalize(vNormal);
+        // A corner has no facing: a two-sided surface is lit on the side the eye sees.
+        if (uTwoSided != 0 && dot(n, v) < 0.0) n = -n;
+        DirectionalLights(n, v, 1.0, vDiffuse, vSpec);
+        if (uFresnel > 0.0) vSheen = ClearCoat(n, v, vSpec);
+    }
+    vFog = uFogOn != 0 ? FogFactor(length(w.xyz - uCameraPos)) : 0.0;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* const kCornerLitFragment = "#version 330 core\n" TURBOLANE_LIGHTS_GLSL R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vDiffuse;
+in vec3 vSpec;
+in float vSheen;
+in float vFog;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uLit;
+uniform int uFogOn;
+uniform int uFogToBlack;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec4 base = texture(uTex, vUv) * uColor * vColor;
+    vec3 col = base.rgb;
+    if (uLit != 0) {
+        vec3 diffuse = vDiffuse;
+        if (uPointCount > 0) {
+            vec3 n = normalize(vNormal);
+            if (!gl_FrontFacing) n = -n;
+            PointLights(n, vWorld, diffuse);
+        }
+        col = uFresnel > 0.0 ? mix(base.rgb * diffuse, SkySheen(), vSheen) + vSpec : base.rgb * diffuse + vSpec;
+    }
+    col += uEmission;
+    if (uFogOn != 0) col = mix(col, uFogToBlack != 0 ? vec3(0.0) : uFogColor, vFog);
+    fragColor = vec4(col, base.a);
 }
 )";
 
@@ -230,5 +317,7 @@ void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
 #undef TURBOLANE_FOG_GLSL
+#undef TURBOLANE_LIGHTS_GLSL
+#undef TURBOLANE_PLACE_VERTEX_GLSL
 
 } // namespace engine::BuiltinShaders

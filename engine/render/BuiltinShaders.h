@@ -7,6 +7,10 @@ namespace engine::BuiltinShaders {
 // model matrix (4-7). Lit and unlit by the uLit switch.
 extern const char* const kWorldVertex;
 extern const char* const kWorldFragment;
+// The world program lit per vertex (point lights per pixel), for a software rasteriser's
+// lowest level: same inputs and uniforms, no shadow map.
+extern const char* const kCornerLitVertex;
+extern const char* const kCornerLitFragment;
 // Depth only: the sun's shadow map (ShadowPass), drawn with the world vertex stage.
 extern const char* const kShadowFragment;
 // Camera-facing triangles (particles, lines, sprites): world position, uv, colour.

@@ -48,11 +48,12 @@ struct GlRenderer::WorldLocs {
     struct Common {
         GLint viewProj, cameraPos, tex, color, fogMode, fogParams, fogColor, fogOn, fogToBlack;
     } world, dyn;
-    GLint texST, curved, emission, lit, gloss, fresnel, shadowOn, shadowMatrix, ambient, dirCount, dirDirection, dirColor, pointCount, pointPosRange,
-        pointColor, pointSpot;
+    GLint texST, curved, emission, lit, gloss, fresnel, twoSided, shadowOn, shadowMatrix, ambient, dirCount, dirDirection,
+        dirColor, pointCount, pointPosRange, pointColor, pointSpot;
 };
 
-GlRenderer::GlRenderer(const GlApi& gl) : gl_(gl), cache_(gl), world_(gl), dynamic_(gl), sky_(gl) {}
+GlRenderer::GlRenderer(const GlApi& gl)
+    : gl_(gl), cache_(gl), pixelLit_(gl), cornerLit_(gl), dynamic_(gl), sky_(gl) {}
 
 GlRenderer::~GlRenderer() {
     DestroyTarget();
@@ -63,41 +64,51 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init() {
-    bool ok = world_.Build("world", BuiltinShaders::kWorldVertex, BuiltinShaders::kWorldFragment) &&
+    bool ok = pixelLit_.Build("world", BuiltinShaders::kWorldVertex, BuiltinShaders::kWorldFragment) &&
               dynamic_.Build("dynamic", BuiltinShaders::kDynamicVertex, BuiltinShaders::kDynamicFragment) &&
               sky_.Build("sky", BuiltinShaders::kSkyVertex, BuiltinShaders::kSkyFragment);
     if (!ok) return false;
     quads_ = std::make_unique<QuadBatch>(gl_, cache_);
     if (!quads_->valid()) return false;
+    // Without it every level lights per pixel.
+    if (!cornerLit_.Build("corner-lit", BuiltinShaders::kCornerLitVertex, BuiltinShaders::kCornerLitFragment))
+        Log::Warning("[GlRenderer] no per-vertex lighting; lighting per pixel at every level");
 
-    locs_ = std::make_unique<WorldLocs>();
-    auto common = [](const ShaderProgram& p) {
-        return WorldLocs::Common{p.Location("uViewProj"), p.Location("uCameraPos"), p.Location("uTex"),
-                                 p.Location("uColor"),    p.Location("uFogMode"),   p.Location("uFogParams"),
-                                 p.Location("uFogColor"), p.Location("uFogOn"),     p.Location("uFogToBlack")};
+    auto locations = [this](const ShaderProgram& w) {
+        auto common = [](const ShaderProgram& p) {
+            return WorldLocs::Common{p.Location("uViewProj"), p.Location("uCameraPos"), p.Location("uTex"),
+                                     p.Location("uColor"),    p.Location("uFogMode"),   p.Location("uFogParams"),
+                                     p.Location("uFogColor"), p.Location("uFogOn"),     p.Location("uFogToBlack")};
+        };
+        auto l = std::make_unique<WorldLocs>();
+        l->world = common(w);
+        l->dyn = common(dynamic_);
+        l->texST = w.Location("uTexST");
+        l->curved = w.Location("uCurved");
+        l->emission = w.Location("uEmission");
+        l->lit = w.Location("uLit");
+        l->gloss = w.Location("uGloss");
+        l->fresnel = w.Location("uFresnel");
+        l->twoSided = w.Location("uTwoSided");
+        l->shadowOn = w.Location("uShadowOn");
+        l->shadowMatrix = w.Location("uShadowMatrix");
+        l->ambient = w.Location("uAmbient");
+        l->dirCount = w.Location("uDirCount");
+        l->dirDirection = w.Location("uDirDirection");
+        l->dirColor = w.Location("uDirColor");
+        l->pointCount = w.Location("uPointCount");
+        l->pointPosRange = w.Location("uPointPosRange");
+        l->pointColor = w.Location("uPointColor");
+        l->pointSpot = w.Location("uPointSpot");
+        return l;
     };
-    locs_->world = common(world_);
-    locs_->dyn = common(dynamic_);
-    locs_->texST = world_.Location("uTexST");
-    locs_->curved = world_.Location("uCurved");
-    locs_->emission = world_.Location("uEmission");
-    locs_->lit = world_.Location("uLit");
-    locs_->gloss = world_.Location("uGloss");
-    locs_->fresnel = world_.Location("uFresnel");
-    locs_->shadowOn = world_.Location("uShadowOn");
-    locs_->shadowMatrix = world_.Location("uShadowMatrix");
-    world_.Use();
-    world_.SetInt("uShadowMap", ShadowPass::kUnit);
+    pixelLocs_ = locations(pixelLit_);
+    if (cornerLit_.valid()) cornerLocs_ = locations(cornerLit_);
+    locs_ = pixelLocs_.get();
+    pixelLit_.Use();
+    pixelLit_.SetInt("uShadowMap", ShadowPass::kUnit);
     shadows_ = std::make_unique<ShadowPass>(gl_);
     if (!shadows_->Init()) shadows_.reset();
-    locs_->ambient = world_.Location("uAmbient");
-    locs_->dirCount = world_.Location("uDirCount");
-    locs_->dirDirection = world_.Location("uDirDirection");
-    locs_->dirColor = world_.Location("uDirColor");
-    locs_->pointCount = world_.Location("uPointCount");
-    locs_->pointPosRange = world_.Location("uPointPosRange");
-    locs_->pointColor = world_.Location("uPointColor");
-    locs_->pointSpot = world_.Location("uPointSpot");
 
     gl_.GenBuffers(1, &instanceVbo_);
     gl_.GenBuffers(1, &dynamicVbo_);
@@ -384,6 +395,9 @@ void GlRenderer::BeginCamera(const DrawList& list, std::span<Light* const> light
         gl_.Viewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
     }
 
+    const bool corner = cornerLocs_ && QualitySettings::cornerLighting();
+    world_ = corner ? &cornerLit_ : &pixelLit_;
+    locs_ = corner ? cornerLocs_.get() : pixelLocs_.get();
     SetCameraUniforms(list, lights);
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
@@ -434,7 +448,7 @@ void GlRenderer::SetCameraUniforms(const DrawList& list, std::span<Light* const>
         gl_.Uniform3f(l.fogColor, fogColor.x, fogColor.y, fogColor.z);
     };
     common(dynamic_, locs_->dyn);
-    common(world_, locs_->world);
+    common(*world_, locs_->world);
 
     Vector3 amb = Rgb(RenderSettings::ambientLight);
     gl_.Uniform3f(locs_->ambient, amb.x, amb.y, amb.z);
@@ -517,7 +531,7 @@ void GlRenderer::ApplyMaterial(const Material& m, bool dynamic, const Texture* t
     lastDynamic_ = dynamic;
     lastTexture_ = texture;
     const WorldLocs::Common& c = dynamic ? locs_->dyn : locs_->world;
-    if (programChanged) (dynamic ? dynamic_ : world_).Use();
+    if (programChanged) (dynamic ? dynamic_ : *world_).Use();
     cache_.BindTexture(texture, 0);
     gl_.Uniform4f(c.color, m.color.r, m.color.g, m.color.b, m.color.a);
     gl_.Uniform1i(c.fogOn, m.receiveFog && RenderSettings::fog ? 1 : 0);
@@ -533,6 +547,7 @@ void GlRenderer::ApplyMaterial(const Material& m, bool dynamic, const Texture* t
     gl_.Uniform1i(locs_->lit, m.shader == ShaderKind::Lit ? 1 : 0);
     gl_.Uniform1f(locs_->gloss, m.glossiness);
     gl_.Uniform1f(locs_->fresnel, m.fresnel);
+    gl_.Uniform1i(locs_->twoSided, m.doubleSided ? 1 : 0);
 }
 
 void GlRenderer::ApplyLocalLights(uint32_t mask) {

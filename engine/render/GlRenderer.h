@@ -99,8 +99,12 @@ private:
     const GlApi& gl_;
     GpuCache cache_;
     std::unique_ptr<QuadBatch> quads_;
-    ShaderProgram world_, dynamic_, sky_;
-    std::unique_ptr<WorldLocs> locs_;
+    ShaderProgram pixelLit_, cornerLit_, dynamic_, sky_;
+    std::unique_ptr<WorldLocs> pixelLocs_, cornerLocs_;
+    // The world program this camera draws with (QualitySettings::cornerLighting) and its
+    // uniform locations.
+    ShaderProgram* world_ = &pixelLit_;
+    WorldLocs* locs_ = nullptr;
     std::unique_ptr<ShadowPass> shadows_;
     GLuint instanceVbo_ = 0, dynamicVbo_ = 0, dynamicVao_ = 0, skyVao_ = 0;
     size_t instanceCapacity_ = 0, dynamicCapacity_ = 0;

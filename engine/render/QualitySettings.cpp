@@ -37,6 +37,7 @@ std::vector<QualityPreset> QualitySettings::DefaultPresets() {
 std::vector<QualityPreset> QualitySettings::SoftwarePresets() {
     std::vector<QualityPreset> presets = DefaultPresets();
     presets[0].resolutionScale = 0.5f;
+    presets[0].cornerLighting = true;
     presets[1].resolutionScale = 0.75f;
     for (int level : {1, 2}) {
         presets[level].antiAliasing = 0;
@@ -59,6 +60,8 @@ void QualitySettings::SetPresetTable(std::vector<QualityPreset> presets) {
 const std::vector<QualityPreset>& QualitySettings::presets() { return S().presets; }
 
 int QualitySettings::shadowMapSize() { return std::max(0, S().presets[S().level].shadowMapSize); }
+
+bool QualitySettings::cornerLighting() { return S().presets[S().level].cornerLighting; }
 
 std::vector<std::string> QualitySettings::names() {
     std::vector<std::string> out;

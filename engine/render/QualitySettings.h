@@ -19,6 +19,7 @@ struct QualityPreset {
     float resolutionScale = 1.0f;  // of the window size, 0.25..2
     int targetFrameRate = -1;      // -1 leaves the engine's value alone
     int shadowMapSize = 0;         // texels a side of the sun's shadow map; 0 none
+    bool cornerLighting = false;   // the sun and highlights per vertex, not per pixel
 };
 
 class QualitySettings {
@@ -26,7 +27,8 @@ public:
     // Low, Normal, High, Ultra; multisampling on for the upper two.
     static std::vector<QualityPreset> DefaultPresets();
     // For a software rasteriser, where every pixel costs CPU time: Low draws the 3D image
-    // at half the window's size and Normal at three quarters (the UI stays at full size);
+    // at half the window's size, lit per vertex, and Normal at three quarters (the UI
+    // stays at full size);
     // the sun's shadow map and multisampling come only with Ultra, which is never chosen
     // for the player, so a level stored by an older automatic choice stays affordable.
     static std::vector<QualityPreset> SoftwarePresets();
@@ -45,6 +47,7 @@ public:
     static void SetAntiAliasing(int samples);
     // Of the preset in force.
     static int shadowMapSize();
+    static bool cornerLighting();
     static int vSyncCount();
     static void SetVSyncCount(int count);  // clamped to 0..2
     // Scale of the 3D image against the window; clamped to 0.25..2, non-finite refused.

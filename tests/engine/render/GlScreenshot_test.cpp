@@ -296,6 +296,46 @@ TEST_F(GlScreenshotTest, AScaledPictureComposedInTheWindowIsTheFrameThatWouldHav
     RenderSystem::Get().RemoveDrawer(drawer);
 }
 
+TEST_F(GlScreenshotTest, LightingAtTheCornersMatchesPerPixelOnFlatFacesAndKeepsHeadLightPools) {
+    BlackCamera()->transform()->SetPosition(Vector3(0, 3, -2));
+    Camera::main()->transform()->LookAt(Vector3(0, 0, 10));
+    RenderSettings::ambientLight = Color(0.2f, 0.2f, 0.2f);
+    GameObject* sun = GameObject::Create("sun");
+    sun->transform()->SetEulerAngles(Vector3(40, 30, 0));
+    sun->AddComponent<Light>()->intensity = 0.8f;
+    MakeBox(Vector3(-2, 1, 9), Material::Create("paint", Color(0.9f, 0.2f, 0.1f)))->transform()->SetLocalScale(Vector3(2));
+    // A floor whose corners all lie out of the lamp's reach: only per-pixel light shows it.
+    MakeBox(Vector3(0, -0.05f, 10), Material::Create("floor", Color(0.6f, 0.6f, 0.6f)))
+        ->transform()->SetLocalScale(Vector3(40, 0.1f, 40));
+    // A glossy ball, whose highlight the corners can only blend: the two do differ there.
+    MaterialPtr gloss = Material::Create("gloss", Color(0.3f, 0.3f, 0.8f));
+    gloss->glossiness = 1.0f;
+    MakeBox(Vector3(3, 2, 14), gloss, PrimitiveMeshes::Sphere(2.0f));
+    auto* lamp = GameObject::Create("lamp")->AddComponent<Light>();
+    lamp->type = LightType::Point;
+    lamp->range = 3;
+    lamp->intensity = 2;
+    lamp->transform()->SetPosition(Vector3(2, 1, 8));
+
+    auto shot = [&](bool corners) {
+        QualitySettings::SetPresetTable({{"level", 0, 0, 1.0f, -1, 0, corners}});
+        QualitySettings::SetQualityLevel(0);
+        return Frame(2);
+    };
+    PixelImage perPixel = shot(false), atCorners = shot(true);
+    const Vector3 boxFace(-2, 1, 7.9f), lampPool(2, 0, 8), farFloor(-4, 0, 16);
+    for (const Vector3& p : {boxFace, lampPool, farFloor}) {
+        Color a = Around(perPixel, p), b = Around(atCorners, p);
+        EXPECT_NEAR(a.r, b.r, 0.02f) << p.x << "," << p.z;
+        EXPECT_NEAR(a.g, b.g, 0.02f) << p.x << "," << p.z;
+    }
+    EXPECT_GT(Around(atCorners, lampPool).r, Around(atCorners, farFloor).r + 0.1f);
+    int differing = 0;
+    for (size_t i = 0; i < perPixel.rgba.size(); ++i)
+        if (std::abs(perPixel.rgba[i] - atCorners.rgba[i]) > 10) ++differing;
+    EXPECT_GT(differing, 20);
+}
+
 TEST_F(GlScreenshotTest, PolledEventsReachListenersAndAQuitReachesItsCallback) {
     int seen = 0, quits = 0;
     Uint32 mine = SDL_RegisterEvents(1);
