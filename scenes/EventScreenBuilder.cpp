@@ -153,6 +153,7 @@ UISelectCar* MakeCarCell(Transform* strip) {
 
 void BuildTopBar(UIPopupEvent* e, Transform* root, const SpritePtr& gold, const SpritePtr& diamond) {
     Image* bar = MakePanel("TopBar", root, Color(0.05f, 0.06f, 0.09f, 0.9f), {1920, 110}, {0, 485});
+    UiFactory::PinToTop(bar->rectTransform(), 110);
     auto* top = bar->gameObject()->AddComponent<UITopBar>();
     Transform* t = bar->transform();
     top->playerFlag = MakePanel("Flag", t, Color(0.85f, 0.85f, 0.9f, 1), {96, 64}, {-880, 0});

@@ -69,6 +69,7 @@ T* TitledPanel(const std::string& name, Transform* parent, const std::string& ti
 
 void BuildTopBar(pupGarage* g, Transform* root) {
     Image* bar = MakePanel("TopBar", root, kBar, {1920, 110}, {0, 485});
+    UiFactory::PinToTop(bar->rectTransform(), 110);
     Transform* t = bar->transform();
     auto* top = bar->gameObject()->AddComponent<UITopBar>();
     g->topBar = top;
@@ -79,6 +80,8 @@ void BuildTopBar(pupGarage* g, Transform* root) {
     top->playeNameEditBtn = Localize(MakeButton("EditName", t, "EDIT", {110, 60}, {-380, 0}, nullptr, kBlue), "garage.edit");
 
     Image* group = MakePanel("NameInputGroup", root, kPanel, {560, 110}, {-560, 360});
+    group->rectTransform()->SetAnchors({0.5f, 1}, {0.5f, 1});  // just under the bar, wherever it is
+    group->rectTransform()->SetAnchoredPosition({-560, 360 - 540});
     Image* fieldBg = MakePanel("NameInput", group->transform(), Color(0.95f, 0.95f, 0.97f, 1), {520, 70}, {0, 0});
     auto* field = fieldBg->gameObject()->AddComponent<InputField>();
     Text* typed = Left(MakeLabel("Text", fieldBg->transform(), "", 36, {490, 60}, {0, 0}, Color(0.1f, 0.1f, 0.15f, 1)));

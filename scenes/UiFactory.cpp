@@ -37,6 +37,12 @@ RectTransform* MakeFull(const std::string& name, Transform* parent) {
     return MakeRect(name, parent, {0, 0}, {1, 1});
 }
 
+void PinToTop(RectTransform* rt, float height) {
+    rt->SetAnchors({0, 1}, {1, 1});
+    rt->SetSizeDelta({0, height});
+    rt->SetAnchoredPosition({0, -height / 2});
+}
+
 Image* MakePanel(const std::string& name, Transform* parent, Color color, Vector2 size, Vector2 position) {
     RectTransform* rt = MakeRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size, position);
     auto* img = rt->gameObject()->AddComponent<Image>();

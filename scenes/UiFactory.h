@@ -27,6 +27,10 @@ engine::RectTransform* MakeRect(const std::string& name, engine::Transform* pare
                                 engine::Vector2 position = {0, 0});
 // A rect covering its parent.
 engine::RectTransform* MakeFull(const std::string& name, engine::Transform* parent);
+// Pins `rt` to its parent's top edge across the parent's whole width, `height` tall: a bar
+// that stays at the top of any window (a 4:3 window's canvas is taller than 1080, a 21:9
+// window's wider than 1920). Its children keep their places about its centre.
+void PinToTop(engine::RectTransform* rt, float height);
 engine::Image* MakePanel(const std::string& name, engine::Transform* parent, engine::Color color,
                          engine::Vector2 size, engine::Vector2 position = {0, 0});
 engine::Text* MakeLabel(const std::string& name, engine::Transform* parent, const std::string& text, int fontSize,

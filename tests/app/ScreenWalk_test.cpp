@@ -145,7 +145,7 @@ TEST_P(ScreenWalk, TheFirstRunPopupsAndTheGarageViewsFit) {
     garage->OnUpgrade(false);
     Check("upgrade", pupGarage::kDockTime + 0.7f);
     garage->backShop();
-    Check("garage", 1.0f);
+    Check("garage-after-upgrade", 1.0f);
 
     // The rate popup, as a later visit brings it.
     pupRate* rate = ui->_pupRate.get();
