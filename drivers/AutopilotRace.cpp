@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/io/Application.h"
+#include "foundation/app/QualityManager.h"
 
 #include <cstdio>
 
@@ -18,6 +19,10 @@ void Launch(const RaceSceneLauncher::RaceRequest& request) {
     engine::Random::Global().SetSeed(1);
     g_launched = true;
     g_outcome = false;
+    // Drawn at the quality the game would use here (the stored level, else the machine's).
+    engine::GameObject* quality = engine::GameObject::Create("QualityManager");
+    engine::DontDestroyOnLoad(quality);
+    quality->AddComponent<QualityManager>();
     RaceSceneLauncher::Launch(request, [](engine::GameObject* launcher) {
         auto* pilot = launcher->AddComponent<RaceAutopilot>();
         pilot->onRaceOver.Add([](const RaceOutcome& o) {
