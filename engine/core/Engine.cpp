@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -162,17 +163,31 @@ void Engine::Activate(GameObject* o) {
         WakeComponent(c);
         if (!alive || !o->activeInHierarchy()) return;
     }
-    for (auto& kid : ChildRefs(o)) {
+    ChildRefs kids(o);
+    for (const Ref<GameObject>& kid : kids.list) {
         GameObject* k = kid.get();
         if (k && k->activeSelf_ && alive && o->activeInHierarchy()) Activate(k);
     }
 }
 
-std::vector<Ref<GameObject>> Engine::ChildRefs(GameObject* o) {
-    std::vector<Ref<GameObject>> out;
-    out.reserve(o->transform_->children().size());
-    for (Transform* t : o->transform_->children()) out.emplace_back(t->gameObject());
-    return out;
+namespace {
+// One list per depth of the activation walks, kept between walks: a pooled car switched
+// on or off would otherwise make a list per object in its tree. A deque, so a deeper
+// level coming in leaves the outer levels' lists where they are.
+thread_local std::deque<std::vector<Ref<GameObject>>> g_childLists;
+thread_local size_t g_childDepth = 0;
+} // namespace
+
+Engine::ChildRefs::ChildRefs(GameObject* o)
+    : list(g_childDepth < g_childLists.size() ? g_childLists[g_childDepth] : g_childLists.emplace_back()) {
+    ++g_childDepth;
+    list.clear();
+    for (Transform* t : o->transform_->children()) list.emplace_back(t->gameObject());
+}
+
+Engine::ChildRefs::~ChildRefs() {
+    list.clear();
+    --g_childDepth;
 }
 
 void Engine::Deactivate(GameObject* o) {
@@ -189,7 +204,8 @@ void Engine::Deactivate(GameObject* o) {
             if (self) c->OnParticipationChanged(false);
         }
     }
-    for (auto& kid : ChildRefs(o)) {
+    ChildRefs kids(o);
+    for (const Ref<GameObject>& kid : kids.list) {
         GameObject* k = kid.get();
         if (k && k->activeSelf_) Deactivate(k);
     }

@@ -193,7 +193,14 @@ private:
     void ProcessDestroys();
     void Activate(GameObject* o);
     bool WakeComponent(Component* c);
-    static std::vector<Ref<GameObject>> ChildRefs(GameObject* o);
+    // An object's children held by Ref while an activation walk calls hooks on them.
+    struct ChildRefs {
+        explicit ChildRefs(GameObject* o);
+        ~ChildRefs();
+        ChildRefs(const ChildRefs&) = delete;
+        ChildRefs& operator=(const ChildRefs&) = delete;
+        std::vector<Ref<GameObject>>& list;
+    };
     void Deactivate(GameObject* o);
     void DestroyTree(GameObject* o);
     void Compact();
