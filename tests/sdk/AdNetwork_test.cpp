@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace sdk::ads;
@@ -131,6 +132,23 @@ TEST_F(StandInNetwork, TheAppStateNotifierRaisesChangesOnlyOnTheWorker) {
     AppStateEventNotifier::Notify(AppState::Background);
     ASSERT_TRUE(AdNetwork::WaitIdle());
     EXPECT_EQ(seen.size(), 2u);
+}
+
+// What tests stepping a virtual clock wait for each frame: the work already due, running
+// included, while work due later stays queued.
+TEST_F(StandInNetwork, WaitDueWaitsForTheWorkDueAndLeavesLaterWorkQueued) {
+    std::atomic<int> ran{0};
+    AdNetwork::Post(0, [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ran += 1;
+    });
+    AdNetwork::Post(3600, [&] { ran += 100; });
+    ASSERT_TRUE(AdNetwork::WaitDue());
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(AdNetwork::PendingCount(), 1u);
+    EXPECT_FALSE(AdNetwork::WaitIdle(0.05));  // the later work is still waiting for its time
+    AdNetwork::Shutdown();
+    EXPECT_EQ(ran, 1);
 }
 
 TEST_F(StandInNetwork, StartReportsItsAdaptersUnlessMediationIsSkipped) {
