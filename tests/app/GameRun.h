@@ -8,6 +8,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/InputInjector.h"
 #include "engine/io/Application.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Screenshot.h"
@@ -123,6 +124,17 @@ inline bool StepUntil(engine::Platform& platform, const std::function<bool()>& d
 // `seconds` of the game's clock in frames of one target frame time, also in a window.
 inline void Step(engine::Platform& platform, float seconds) {
     StepUntil(platform, [] { return false; }, seconds);
+}
+
+// A left click at a window point (y up, pixels): move, press, release, then two frames
+// for the button to act.
+inline void ClickAt(engine::Platform& platform, engine::Vector2 at) {
+    engine::InputInjector::SetMousePosition(at);
+    platform.Run(1, -1);
+    engine::InputInjector::PressMouseButton(0);
+    platform.Run(1, -1);
+    engine::InputInjector::ReleaseMouseButton(0);
+    platform.Run(2, -1);
 }
 
 // Runs a returning player's boot until the garage screen is up, lets it settle for

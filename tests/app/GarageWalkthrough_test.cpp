@@ -5,7 +5,6 @@
 // itself when its window runs out. A spoiler without a cell in the shop ends the
 // walkthrough instead of leaving the garage dimmed.
 #include "engine/core/GameObject.h"
-#include "engine/input/InputInjector.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -49,14 +48,7 @@ protected:
         ASSERT_NE(garage, nullptr);
     }
     // A left click at a window point (y up, pixels).
-    void ClickAt(Vector3 at) {
-        InputInjector::SetMousePosition(Vector2(at.x, at.y));
-        platform->Run(1, -1);
-        InputInjector::PressMouseButton(0);
-        platform->Run(1, -1);
-        InputInjector::ReleaseMouseButton(0);
-        platform->Run(2, -1);
-    }
+    void ClickAt(Vector3 at) { gamerun::ClickAt(*platform, Vector2(at.x, at.y)); }
     bool Up() const { return tut->gameObject()->activeInHierarchy(); }
     bool PressShown() const { return tut->pressBtn && tut->pressBtn->gameObject()->activeInHierarchy(); }
     // The press button lies over `target` and a copy of it that takes no tap lies beneath.

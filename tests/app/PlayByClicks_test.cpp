@@ -3,7 +3,6 @@
 // after the race, Home land on their buttons and move the game on. Headless, with the screen the canvases measure
 // set to 1920x1080.
 #include "engine/core/GameObject.h"
-#include "engine/input/InputInjector.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/app/GameManager.h"
@@ -37,12 +36,7 @@ protected:
         Transform* t = root ? root->Find(path) : nullptr;
         ASSERT_NE(t, nullptr) << path;
         Vector3 at = t->position();
-        InputInjector::SetMousePosition(Vector2(at.x, at.y));
-        platform->Run(1, -1);
-        InputInjector::PressMouseButton(0);
-        platform->Run(1, -1);
-        InputInjector::ReleaseMouseButton(0);
-        platform->Run(2, -1);
+        gamerun::ClickAt(*platform, Vector2(at.x, at.y));
     }
     UIGameState State() { return UIManager::Instance() ? UIManager::Instance()->lastStateActive : UIGameState::NONE; }
 

@@ -17,13 +17,10 @@
 
 using engine::Color;
 using engine::Vector3;
+using racefixture::Pixel;
 
 namespace {
 
-Color Pixel(const engine::PixelImage& img, int x, int y) {
-    const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
-    return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f);
-}
 float Brightness(const Color& c) { return (c.r + c.g + c.b) / 3.0f; }
 float MeanBrightness(const engine::PixelImage& img) {
     double sum = 0;

@@ -26,13 +26,10 @@
 
 using engine::Color;
 using engine::Vector3;
+using racefixture::Pixel;
 
 namespace {
 
-Color Pixel(const engine::PixelImage& img, int x, int yTop) {
-    const uint8_t* p = &img.rgba[(static_cast<size_t>(yTop) * img.width + x) * 4];
-    return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f);
-}
 // How many pixels of the square of half-size `r` around window point (x, y up) match.
 template <typename Pred>
 int Count(const engine::PixelImage& img, float x, float y, int r, Pred pred) {
