@@ -224,6 +224,23 @@ ParticleSystem* ConfettiBurst(GameObject* o, MinMaxFloat speed, Color color, flo
     return confetti;
 }
 
+// The line across the road: two rows of light and dark squares. One plain light stripe
+// swept across the bottom of the window as a light band when the camera passed over it.
+MeshPtr ChequeredLine(float width, float depth) {
+    constexpr int kRows = 2;
+    const float cell = depth / kRows;
+    const int columns = static_cast<int>(width / cell + 0.5f);
+    MeshBuilder b("FinishChequer");
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            b.SetSlot((row + column) % 2 ? "dark" : "light");
+            const float x = -0.5f * width + (static_cast<float>(column) + 0.5f) * cell;
+            const float z = -0.5f * depth + (static_cast<float>(row) + 0.5f) * cell;
+            b.Box(Vector3(x, 0.0f, z), Vector3(cell, 0.05f, cell));
+        }
+    return b.Build();
+}
+
 GameObject* BuildFinish(Transform* parent) {
     GameObject* root = GameObject::Create(kFinishLine, parent);
     Transform* t = root->transform();
@@ -231,13 +248,14 @@ GameObject* BuildFinish(Transform* parent) {
     auto* finish = line->gameObject()->AddComponent<FinishTrigger>();
     static const MeshPtr post = PrimitiveMeshes::Box(Vector3(0.4f, 6.0f, 0.4f));
     static const MeshPtr bar = PrimitiveMeshes::Box(Vector3(kRoadWidth + 4.0f, 1.0f, 0.3f));
-    static const MeshPtr flag = PrimitiveMeshes::Box(Vector3(kRoadWidth, 0.05f, 1.0f));
+    static const MeshPtr flag = ChequeredLine(kRoadWidth, 1.0f);
     static const auto white = Mat("FinishWhite", Color(0.95f, 0.95f, 0.95f));
+    static const auto dark = Mat("FinishDark", Color(0.08f, 0.08f, 0.09f));
     static const auto red = Mat("FinishRed", Color(0.85f, 0.1f, 0.1f));
     Visual("PostRight", t, post, {{"main", white}}, Vector3(kRoadRight + 1.8f, 3.0f, 0.0f));
     Visual("PostLeft", t, post, {{"main", white}}, Vector3(kRoadLeft - 1.8f, 3.0f, 0.0f));
     Visual("Banner", t, bar, {{"main", red}}, Vector3(kRoadCentreX, 6.0f, 0.0f));
-    Visual("StripeOnRoad", t, flag, {{"main", white}}, Vector3(kRoadCentreX, 0.02f, 0.0f));
+    Visual("StripeOnRoad", t, flag, {{"light", white}, {"dark", dark}}, Vector3(kRoadCentreX, 0.02f, 0.0f));
     GameObject* vfx = GameObject::Create("FinishVFX", t);
     auto* sparks = vfx->AddComponent<ParticleSystem>();
     sparks->main.loop = false;

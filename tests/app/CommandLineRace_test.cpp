@@ -1,7 +1,11 @@
 // `--race MODE:LEVEL` without the autopilot plays the race the way the game does: boot to
 // the garage, the race with its HUD, its result or lose screen, and Home back to the
-// garage, with the player's own progress where it was.
+// garage, with the player's own progress where it was. In a window (Xvfb in CI), `--race
+// endless:1` is played with the keyboard and the mouse to its result screen and home.
 #include "engine/core/Log.h"
+#include "engine/input/InputInjector.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/app/GameManager.h"
 #include "foundation/data/DataManager.h"
 #include "foundation/ui/UIManager.h"
@@ -11,6 +15,7 @@
 #include "screens/pupComplete.h"
 #include "screens/pupFail.h"
 #include "tests/app/GameRun.h"
+#include "tests/app/WindowFit.h"
 
 using namespace engine;
 
@@ -59,6 +64,57 @@ TEST(CommandLineRace, BootsThroughTheGarageIntoTheRaceAndEndsBackThereWithThePro
     EXPECT_TRUE(log.Contains("[CommandLineRace] back in the garage"));
     EXPECT_EQ(DataManager::Instance()->_gameData.currentLevel, 7) << "the player's own progress is kept";
     EXPECT_EQ(FindObjectOfType<CommandLineRace>(), nullptr);
+    platform->Shutdown();
+}
+
+// A click at the middle of a button once it has grown in (the screens pop their buttons in).
+void ClickWhenUp(Platform& platform, Button* button) {
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(windowfit::RunUntil(platform, [&] { return windowfit::Landed(button) && button->interactable(); }, 60))
+        << button->gameObject()->name() << " never came up";
+    const Rect r = RectTransform::Of(button->transform())->WorldRect();
+    gamerun::ClickAt(platform, {r.x + 0.5f * r.width, r.y + 0.5f * r.height});
+}
+
+TEST(CommandLineRace, AnEndlessRunInAWindowEndsOnItsResultScreenAndHomeIsTheGarage) {
+    gamerun::DataDir dir("cli-endless");
+    gamerun::SaveReturningPlayer(dir.path);
+    Engine engine;
+    LogCapture log;
+    RaceSceneLauncher::RaceRequest request;
+    request.mode = ModeOption::Endless;
+    request.level = 1;
+    CommandLineRace::Launch(request);
+    auto platform = gamerun::BootWindowOrSkip(engine, dir.path, 1280, 720);
+    if (!platform) return;
+    ASSERT_TRUE(gamerun::RunToGarage(*platform, 0.5f, 0.5f));
+    UIManager* ui = UIManager::Instance();
+    auto state = [&](UIGameState s) { return [ui, s] { return ui->lastStateActive == s; }; };
+    ASSERT_TRUE(windowfit::RunUntil(*platform, state(UIGameState::Ingame), 120));
+    EXPECT_EQ(GameManager::Instance()->currentMode, ModeOption::Endless);
+    UIIngameController* hud = UIIngameController::Instance();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_TRUE(windowfit::RunUntil(*platform, [&] {
+        if (SelectControl* choice = hud->selectControlUI.get(); choice && choice->gameObject()->activeInHierarchy())
+            choice->OnSelectButton();
+        return hud->isRacing;
+    }, 120)) << "the run's countdown ended";
+    EXPECT_TRUE(hud->inputPannel->activeInHierarchy()) << "the race buttons are up";
+
+    // Flat out down one lane until a car ahead ends the run: no free revive in Endless.
+    InputInjector::PressKey(KeyCode::W);
+    const bool lost = windowfit::RunUntil(*platform, state(UIGameState::Lose), 300);
+    InputInjector::ReleaseKey(KeyCode::W);
+    ASSERT_TRUE(lost) << "the run never crashed; state " << static_cast<int>(ui->lastStateActive);
+    // A run's lose screen hands the run in by itself: its result screen, then Home.
+    ASSERT_TRUE(windowfit::RunUntil(*platform, state(UIGameState::Complete), 60))
+        << "the run's result screen; the lose screen " << (ui->Fail->isShow ? "still up" : "gone");
+    ASSERT_NO_FATAL_FAILURE(ClickWhenUp(*platform, ui->Complete->homeBtn.get()));
+    ASSERT_TRUE(windowfit::RunUntil(*platform, state(UIGameState::Garage), 60));
+    ASSERT_TRUE(windowfit::RunUntil(*platform, [&] { return FindObjectOfType<CommandLineRace>() == nullptr; }, 10));
+    EXPECT_TRUE(log.Contains("[CommandLineRace] Endless level 1 from the garage"));
+    EXPECT_TRUE(log.Contains("[CommandLineRace] back in the garage"));
+    EXPECT_TRUE(log.Contains("[GameRaceController] OnCompleteEndless"));
     platform->Shutdown();
 }
 
