@@ -77,6 +77,20 @@ void Pulse(GameObject* go, float amount, float period) {
     });
 }
 
+// Shows the plate behind the lesson text exactly while the text itself shows: the lesson
+// hides only its text, and an empty plate must not stay over the race.
+class ShownWithText : public Component {
+public:
+    Ref<GameObject> plate;
+    void OnEnable() override { SetPlate(true); }
+    void OnDisable() override { SetPlate(false); }
+
+private:
+    void SetPlate(bool on) {
+        if (GameObject* p = plate.get()) p->SetActive(on);
+    }
+};
+
 } // namespace
 
 TutorialIngameManager* BuildIngame(UIIngameController* hud, Transform* screen) {
@@ -92,11 +106,12 @@ TutorialIngameManager* BuildIngame(UIIngameController* hud, Transform* screen) {
     marker->gameObject()->SetActive(false);
     overlay->targetAnim = RectTransform::Of(marker->transform());
 
+    // The plate is drawn first, under the text beside it.
     Image* plate = UiFactory::MakePanel("DescriptionPlate", rt, Color(0.05f, 0.06f, 0.1f, 0.85f), {1500, 130}, {0, 330});
     plate->raycastTarget = false;
-    Text* text = UiFactory::MakeLabel("Description", plate->transform(), "", 60, {1460, 120}, {0, 0},
-                                      Color(1.0f, 0.85f, 0.2f, 1));
+    Text* text = UiFactory::MakeLabel("Description", rt, "", 60, {1460, 120}, {0, 330}, Color(1.0f, 0.85f, 0.2f, 1));
     text->raycastTarget = false;
+    text->gameObject()->AddComponent<ShownWithText>()->plate = plate->gameObject();
     overlay->description = text;
 
     Image* tilt = Picture("TiltIcon", rt, TutorialSprites::TiltPhone(), {300, 240}, {0, -220});
@@ -121,9 +136,10 @@ TutorialManager* BuildGarage(Transform* canvas) {
     Image* face = UiFactory::MakePanel("PressButton", rt, Color(1.0f, 0.85f, 0.2f, 0.22f), {300, 110});
     auto* press = face->gameObject()->AddComponent<Button>();
     press->targetGraphic = face;
-    // The fingertip on the control, the hand over its lower right, so it shows for a row
-    // at the screen's bottom edge too.
-    Image* hand = Picture("Hand", face->transform(), TutorialSprites::Hand(), {150, 150}, {45, -60});
+    // Turned to point down: the fingertip on the control's middle, the hand above it, so
+    // it stays on screen for the rows and buttons along the garage's bottom edge.
+    Image* hand = Picture("Hand", face->transform(), TutorialSprites::Hand(), {150, 150}, {8, 68});
+    hand->transform()->SetLocalEulerAngles(Vector3(0, 0, 180));
     Pulse(hand->gameObject(), 0.12f, 0.8f);
     face->gameObject()->SetActive(false);
     tut->pressBtn = press;

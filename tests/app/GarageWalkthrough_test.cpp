@@ -30,7 +30,8 @@ namespace {
 
 class GarageWalkthrough : public ::testing::Test {
 protected:
-    void SetUp() override { Canvas::SetScreenSizeOverride({1920, 1080}); }
+    static constexpr float kScreenW = 1920, kScreenH = 1080;
+    void SetUp() override { Canvas::SetScreenSizeOverride({kScreenW, kScreenH}); }
     void TearDown() override { Canvas::SetScreenSizeOverride({0, 0}); }
 
     // A returning player at player level `level` with gold to spend, in the garage with
@@ -67,8 +68,23 @@ protected:
         Vector3 c = copy->transform()->position();
         EXPECT_NEAR(c.x, t.x, 1.0f) << what;
         EXPECT_NEAR(c.y, t.y, 1.0f) << what;
+        ExpectHandOnScreen(what);
     }
     Vector3 PressAt() const { return tut->pressBtn->transform()->position(); }
+    // The hand on the press button is drawn whole, even for a control along the bottom edge.
+    void ExpectHandOnScreen(const char* what) {
+        const Graphic* face = tut->pressBtn->targetGraphic.get();
+        int pictures = 0;
+        for (Image* img : tut->pressBtn->GetComponentsInChildren<Image>()) {
+            if (img == face) continue;
+            ++pictures;
+            Rect r = RectTransform::Of(img->transform())->WorldRect();
+            EXPECT_TRUE(r.x >= -1 && r.y >= -1 && r.x + r.width <= kScreenW + 1 && r.y + r.height <= kScreenH + 1)
+                << what << ": the hand at " << r.x << "," << r.y << " " << r.width << "x" << r.height
+                << " leaves the screen";
+        }
+        EXPECT_GT(pictures, 0) << what;
+    }
 
     gamerun::DataDir dir{"walkthrough"};
     Engine engine;
@@ -117,6 +133,7 @@ TEST_F(GarageWalkthrough, UpgradeGoesFromTheButtonToTheSpeedRowToRaceWithAThirty
     Vector3 race = garage->btnRace->transform()->position();
     EXPECT_NEAR(PressAt().x, race.x, 1.0f);
     EXPECT_NEAR(PressAt().y, race.y, 1.0f);
+    ExpectHandOnScreen("step 3: Race");
 
     // 30 s of game time to tap Race; then the walkthrough closes without a race.
     platform->Run(-1, 28.5f);

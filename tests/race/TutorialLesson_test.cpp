@@ -11,6 +11,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/data/ControlVihecle.h"
@@ -150,6 +152,12 @@ TEST_F(TutorialLesson, TheTapResumesTheRaceStartsTheAutoPilotAndSavesTheLesson) 
     overlay->handFocus->Press();
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_FALSE(hud().isUSeTutorial);
+    // Of the lesson only the dimmer stays, fading out: no hand, marker, text or its plate.
+    const engine::Graphic* dimmer = overlay->backGround.get();
+    for (engine::Graphic* g : overlay->GetComponentsInChildren<engine::Graphic>()) {
+        if (g == dimmer) continue;
+        EXPECT_FALSE(g->isActiveAndEnabled()) << g->gameObject()->name() << " still shown";
+    }
     EXPECT_TRUE(race()->isUseTutorial) << "the car drives itself at the lesson car";
     KRT::VehicleStandardInput* driver = race()->player->vehicleStandardInput.get();
     ASSERT_NE(driver, nullptr);
