@@ -83,13 +83,27 @@ void BannerView::Loaded(const UnitBehaviour& b) {
     behaviour_ = b;
     loaded_ = true;
     if (OnBannerAdLoaded) OnBannerAdLoaded();
-    if (visible_ && !paid_ && b.paidMicros > 0 && OnAdPaid) {
-        paid_ = true;
-        OnAdPaid({b.paidMicros, b.currency, 0});
-    }
+    if (visible_) Paid();
 }
 
-void BannerView::Show() { visible_ = true; }
+// A load is paid once, at its first impression: when it loads in sight, or at the first
+// show after it loaded hidden (as every medium rectangle does).
+void BannerView::Paid() {
+    if (paid_ || !loaded_ || destroyed_ || behaviour_.paidMicros <= 0 || !OnAdPaid) return;
+    paid_ = true;
+    OnAdPaid({behaviour_.paidMicros, behaviour_.currency, 0});
+}
+
+void BannerView::Show() {
+    visible_ = true;
+    if (!loaded_ || paid_) return;
+    std::weak_ptr<BannerView> weak = weak_from_this();
+    uint64_t n = loadRequest_;
+    Raise([weak, n] {
+        auto v = weak.lock();
+        if (v && v->visible() && n == v->loadRequest_) v->Paid();
+    });
+}
 void BannerView::Hide() { visible_ = false; }
 void BannerView::Destroy() { destroyed_ = true; }
 

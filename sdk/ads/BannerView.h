@@ -66,6 +66,7 @@ public:
 
 private:
     void Loaded(const UnitBehaviour& b);
+    void Paid();
 
     std::string unitId_;
     AdSize size_;
