@@ -1,4 +1,6 @@
 #include "engine/io/Device.h"
+#include "engine/ui/RectTransform.h"
+#include "screens/pupSetting.h"
 #include "sdk/ads/BannerOverlay.h"
 #include "tests/services/AdsFixture.h"
 
@@ -36,6 +38,8 @@ TEST_F(AdsBanners, AnMrecAskedForBeforeItLoadedShowsWhenItLoadsAndHidesWithItsPo
     EXPECT_TRUE(Slot().isDisplayed);
     EXPECT_EQ(sdk::ads::BannerOverlay::instance()->shownCount(), 1);
     EXPECT_TRUE(log.Contains("Banner_ready TypeAds=Mrec_End_Level"));
+    Frames(3);
+    EXPECT_EQ(log.Count("AdRevenue network=admob currency=USD"), 1u);  // loaded hidden, paid when first shown
     hub->HideMrec(MrecName::Mrec_End_Level);  // its hide started
     Frames(1);
     EXPECT_FALSE(Slot().mrecBanner->visible());
@@ -48,6 +52,24 @@ TEST_F(AdsBanners, AnMrecAskedForBeforeItLoadedShowsWhenItLoadsAndHidesWithItsPo
     Frames(3);
     EXPECT_TRUE(Slot().isAvailable);
     EXPECT_FALSE(Slot().mrecBanner->visible());
+    EXPECT_EQ(log.Count("AdRevenue"), 1u);  // never seen: not paid
+}
+
+TEST_F(AdsBanners, APopupShowsItsMrecWhenItsShowCompletesAndHidesItWhenItsHideStarts) {
+    hub->mrec_banner.front()->mrecName = MrecName::Mrec_Default;
+    auto* popup = engine::GameObject::CreateWith<engine::RectTransform>("pupSetting")->AddComponent<pupSetting>();
+    hub->LoadMrec(MrecName::Mrec_Default);
+    Frames(3);
+    MrecBanner& slot = *hub->FindMrec(MrecName::Mrec_Default);
+    ASSERT_TRUE(slot.isAvailable);
+    popup->Show();
+    Frames(3);
+    EXPECT_FALSE(slot.mrecBanner->visible());  // still sliding in
+    Seconds(0.5f);
+    EXPECT_TRUE(slot.mrecBanner->visible());
+    popup->Hide();
+    EXPECT_FALSE(slot.mrecBanner->visible());  // at once, while the popup slides out
+    EXPECT_TRUE(popup->gameObject()->activeSelf());
 }
 
 TEST_F(AdsBanners, ASlotTheListLacksDoesNothing) {
@@ -114,7 +136,19 @@ TEST_F(AdsBanners, PlacementFollowsTheAnchorAndTheScreenSize) {
         {1280, 720, 2, RectanglePosition::BottomLeft, {0, 10}, 0, 100},
         {1280, 720, 2, RectanglePosition::TopRight, {5, 0}, 345, 0},
         {1280, 720, 2, RectanglePosition::Bottom, {}, 170, 110},
+        {1280, 720, 2, RectanglePosition::Left, {}, 0, 55},
+        {1280, 720, 2, RectanglePosition::Right, {}, 340, 55},
+        {1280, 720, 2, RectanglePosition::Top, {}, 170, 0},
+        {1280, 720, 2, RectanglePosition::TopLeft, {}, 0, 0},
+        {1280, 720, 2, RectanglePosition::BottomRight, {-16, 0}, 324, 110},
+        {720, 1280, 2, RectanglePosition::Center, {}, 30, 195},
+        {720, 1280, 2, RectanglePosition::Left, {}, 0, 195},
         {720, 1280, 2, RectanglePosition::Right, {}, 60, 195},
+        {720, 1280, 2, RectanglePosition::Top, {}, 30, 0},
+        {720, 1280, 2, RectanglePosition::Bottom, {}, 30, 390},
+        {720, 1280, 2, RectanglePosition::TopLeft, {}, 0, 0},
+        {720, 1280, 2, RectanglePosition::TopRight, {}, 60, 0},
+        {720, 1280, 2, RectanglePosition::BottomLeft, {0, -4}, 0, 394},
         {720, 1280, 2, RectanglePosition::BottomRight, {}, 60, 390},
         {720, 1280, 0, RectanglePosition::Top, {}, 139, 0},
     };
@@ -132,6 +166,28 @@ TEST_F(AdsBanners, PlacementFollowsTheAnchorAndTheScreenSize) {
     EXPECT_FALSE(MrecBanner::SetBannerPos(view.get(), RectanglePosition::None, {}));
 }
 
+TEST_F(AdsBanners, AWindowReportingNoSizeLeavesTheMrecPlacedForTheLastSizeUntilTheNextShow) {
+    hub->LoadMrec(MrecName::Mrec_End_Level);  // placed bottom left at 1280x720, 1 px per dp
+    Frames(3);
+    sdk::ads::BannerView& view = *Slot().mrecBanner;
+    EXPECT_FLOAT_EQ(view.pixelY(), 470);
+    Slot().mrec_pos = RectanglePosition::Center;
+    // A minimised window may report a zero side: the last real size holds, never a 0 divisor.
+    for (auto [w, h] : {std::pair{0, 720}, std::pair{1280, 0}, std::pair{0, 0}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::Device::SetScreenSize(w, h);
+        hub->ShowMrec(MrecName::Mrec_End_Level, true);
+        EXPECT_TRUE(view.visible());
+        EXPECT_FLOAT_EQ(view.pixelX(), 490);
+        EXPECT_FLOAT_EQ(view.pixelY(), 235);
+        hub->HideMrec(MrecName::Mrec_End_Level);
+    }
+    engine::Device::SetScreenSize(800, 600);  // restored smaller: 500 x 350 dp of room
+    hub->ShowMrec(MrecName::Mrec_End_Level, true);
+    EXPECT_FLOAT_EQ(view.pixelX(), 250);
+    EXPECT_FLOAT_EQ(view.pixelY(), 175);
+}
+
 TEST_F(AdsBanners, TheSmallBannerLoadsHiddenAndShowsFromTheGarageOn) {
     sdk::ServicesSettings::SetDocumentForTests(Units(Fill(), {{"b0", {{"errorCode", 2}}}}));
     hub->LoadSmallBanner(true);
@@ -144,6 +200,12 @@ TEST_F(AdsBanners, TheSmallBannerLoadsHiddenAndShowsFromTheGarageOn) {
     hub->ShowSmallBanner();
     EXPECT_TRUE(hub->bannerSmall->visible());
     EXPECT_EQ(log.Count("AdRevenue"), 0u);  // paid when first seen loaded and visible
+    Frames(3);
+    EXPECT_EQ(log.Count("AdRevenue network=admob currency=USD"), 1u);
+    hub->HideSmallBanner();
+    hub->ShowSmallBanner();
+    Frames(3);
+    EXPECT_EQ(log.Count("AdRevenue"), 1u);  // one payment per load
     data->_gameConfig.ShowInter = false;  // ads switched off remotely
     hub->ShowSmallBanner();
     EXPECT_FALSE(hub->bannerSmall->visible());
