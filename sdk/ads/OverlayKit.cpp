@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "sdk/ads/OverlayFit.h"
 
 using namespace engine;
 
@@ -17,7 +18,7 @@ GameObject* MakeRoot(const std::string& name, int sortingOrder) {
     canvas->sortingOrder = sortingOrder;
     auto* scaler = root->AddComponent<CanvasScaler>();
     scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    scaler->matchWidthOrHeight = 0.5f;
+    root->AddComponent<OverlayFit>();
     return root;
 }
 

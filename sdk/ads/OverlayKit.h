@@ -16,7 +16,8 @@ class Transform;
 
 namespace sdk::ads::overlay {
 
-// A root object with a canvas at `sortingOrder`, scaled with the screen; lives across scene swaps.
+// A root object with a canvas at `sortingOrder`, scaled with the screen so that its 1920x1080
+// reference always fits inside; lives across scene swaps.
 engine::GameObject* MakeRoot(const std::string& name, int sortingOrder);
 engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, engine::Vector2 anchorMin,
                             engine::Vector2 anchorMax, engine::Vector2 size, engine::Vector2 position);

@@ -4,6 +4,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadDispatcher.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "sdk/ServicesSettings.h"
 #include "sdk/ads/AdNetwork.h"
 #include "sdk/ads/MobileAds.h"
@@ -98,6 +101,36 @@ TEST_F(NativePlugin, AFullScreenAdCallsItsListenersOnThePluginsWorkerInOrder) {
     EXPECT_EQ(close->calls, std::vector<std::string>{"onAdClosed"});
     EXPECT_TRUE(ad->allOnWorker);
     EXPECT_TRUE(close->allOnWorker);
+}
+
+TEST_F(NativePlugin, TheCardStaysWholeInsideWindowsOfEveryShape) {
+    JavaRef manager = Manager();
+    ASSERT_TRUE(manager);
+    auto ad = std::make_shared<Recorder>(ads::NativeAdsManager::kAdCallbackListener);
+    auto close = std::make_shared<Recorder>(ads::NativeAdsManager::kAdCloseListener);
+    JavaRef full = std::get<JavaRef>(manager->Call(
+        "CreateNativeAdFullScreen", {std::string("n1"), bridge::ProxyRef(ad), bridge::ProxyRef(close), 60, 0, 0}));
+    ASSERT_TRUE(full);
+    full->Call("loadNativeAds");
+    Frames(1);
+    full->Call("showNativeAds");
+    ASSERT_TRUE(ads::NativeAdCard::IsShowing());
+    engine::Transform* card = ads::NativeAdCard::instance()->transform()->Find("Shade/Card");
+    ASSERT_TRUE(card);
+    for (auto [w, h] : {std::pair{1280.0f, 720.0f}, std::pair{2560.0f, 1080.0f}, std::pair{3440.0f, 1080.0f},
+                        std::pair{800.0f, 600.0f}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(w)) + "x" + std::to_string(static_cast<int>(h)));
+        engine::Canvas::SetScreenSizeOverride({w, h});
+        Frames(2);
+        engine::Canvas::ForceUpdateCanvases();  // what a window's frame does before it draws
+        engine::Rect r = engine::RectTransform::Of(card)->WorldRect();
+        EXPECT_GE(r.x, 0);
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.x + r.width, w);
+        EXPECT_LE(r.y + r.height, h);
+        EXPECT_GT(r.height, h * 0.6f);  // and still a card you read
+    }
+    engine::Canvas::SetScreenSizeOverride({0, 0});
 }
 
 TEST_F(NativePlugin, CallsItCannotTakeAreRefusedAndLogged) {
