@@ -38,18 +38,22 @@ void Author(Pelko::AdsController& hub, DataManager* data) {
     reward->rw_android = {"turbolane-reward-0", "turbolane-reward-1", "turbolane-reward-2"};
     hub.RewardAds = {reward};
 
-    auto mrec = [](MrecName name, std::vector<std::string> ids) {
+    // Beside a centred popup, clear of the strip at the bottom; the first-run popups are
+    // too wide for that and leave their lower corners free (no strip shows before them).
+    auto mrec = [](MrecName name, std::vector<std::string> ids, RectanglePosition pos, Vector2Int offset) {
         auto m = std::make_shared<MrecBanner>();
         m->mrecName = name;
-        m->mrec_pos = RectanglePosition::Right;  // beside a centred popup, clear of the strip
-        m->mrec_offset = {-16, 0};
+        m->mrec_pos = pos;
+        m->mrec_offset = offset;
         m->cappingFail = true;
         m->mrec_android = std::move(ids);
         return m;
     };
-    hub.mrec_banner = {mrec(MrecName::Mrec_Open, {"turbolane-mrec-open-0"}),
-                       mrec(MrecName::Mrec_End_Level, {"turbolane-mrec-end-0", "turbolane-mrec-end-1"}),
-                       mrec(MrecName::Mrec_Default, {"turbolane-mrec-0", "turbolane-mrec-1"})};
+    hub.mrec_banner = {
+        mrec(MrecName::Mrec_Open, {"turbolane-mrec-open-0"}, RectanglePosition::BottomLeft, {16, 16}),
+        mrec(MrecName::Mrec_End_Level, {"turbolane-mrec-end-0", "turbolane-mrec-end-1"}, RectanglePosition::Right,
+             {-16, 0}),
+        mrec(MrecName::Mrec_Default, {"turbolane-mrec-0", "turbolane-mrec-1"}, RectanglePosition::Right, {-16, 0})};
     // The first-run popups' native requests and the garage's native banner all load the
     // Native_Banner unit's id.
     auto native = [](NativeName name, std::vector<std::string> ids) {
@@ -63,7 +67,7 @@ void Author(Pelko::AdsController& hub, DataManager* data) {
     // The small banner strip by default; the services settings may choose the native one.
     hub.useSmallBanner = true;
     hub.collapseBanner = false;
-    hub.adaptiveBanner = true;
+    hub.adaptiveBanner = false;  // a full-width strip would cover the garage's Race button
     hub.small_banner_android = {"turbolane-banner-0", "turbolane-banner-1"};
 
     // Every reward offer of the game can be taken; the other formats wait for the remote

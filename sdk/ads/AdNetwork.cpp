@@ -1,10 +1,14 @@
 #include "sdk/ads/AdNetwork.h"
 
+#include "engine/io/Device.h"
 #include "sdk/ServicesSettings.h"
 #include "sdk/ads/AdTypes.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -152,7 +156,15 @@ UnitBehaviour AdNetwork::BehaviourFor(const std::string& unitId) {
 }
 
 float AdNetwork::StartSeconds() { return ServicesSettings::Value("ads", "startSeconds", 0.2f); }
-float AdNetwork::DeviceScale() { return ServicesSettings::Value("ads", "deviceScale", 1.0f); }
+float AdNetwork::DeviceScale() {
+    float scale = ServicesSettings::Value("ads", "deviceScale", std::numeric_limits<float>::quiet_NaN());
+    if (!std::isnan(scale)) return scale;
+    // Unset: a window of 1280x720 holds one pixel per dp, and a larger or smaller one as
+    // many more or fewer as the game's screens grow or shrink in it, so a banner keeps its
+    // size beside them at every window size.
+    float w = static_cast<float>(engine::Device::screenWidth()), h = static_cast<float>(engine::Device::screenHeight());
+    return w > 0 && h > 0 ? std::min(w / 1280, h / 720) : 1.0f;
+}
 
 void AdNetwork::CountLoad(const std::string& unitId) {
     Worker& w = worker();

@@ -4,7 +4,8 @@
 //
 //     "ads": {
 //       "startSeconds": 0.2,        // how long the network's start takes
-//       "deviceScale": 1,           // pixels per dp the network reports (0 allowed)
+//       "deviceScale": 1,           // pixels per dp the network reports (0 allowed); unset:
+//                                   // min(window width / 1280, height / 720)
 //       "units": {
 //         "*":      { "fill": true, "loadSeconds": 0.5, "showSeconds": 5, "closeEarly": false,
 //                     "paidMicros": 1500, "currency": "USD" },

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "sdk/ads/AdNetwork.h"
 #include "sdk/ads/BannerView.h"
-#include "sdk/ads/MobileAds.h"
 #include "sdk/ads/NativeFullScreenAd.h"
 #include "sdk/bridge/HostMessages.h"
 
@@ -83,9 +82,8 @@ bool NativeAdsManager::Ready(const char* method) const {
 void NativeAdsManager::LoadNativeBanner(const std::string& unitId) {
     if (!Ready("LoadNativeBanner")) return;
     if (loading_) loading_->Destroy();
-    float width = MobileAds::GetDeviceSafeWidth();
-    auto view = BannerView::Create(unitId, AdSize::AnchoredAdaptive(width > 0 ? static_cast<int>(width) : 320),
-                                   AdPosition::Bottom);
+    // A small banner's size and place: centred at the bottom, clear of the screens' corners.
+    auto view = BannerView::Create(unitId, AdSize::Banner(), AdPosition::Bottom);
     view->label = "Native ad  -  Sponsored";
     loading_ = view;
     std::weak_ptr<BannerView> weak = view;

@@ -2,6 +2,8 @@
 // with the small banner at the bottom, and a popup with its medium rectangle.
 // TURBOLANE_ADS_SCREENSHOTS=DIR writes both frames there for a person to look at.
 #include "foundation/ui/UIManager.h"
+#include "garage/pupGarage.h"
+#include "screens/pupSetting.h"
 #include "sdk/ServicesSettings.h"
 #include "sdk/ads/BannerOverlay.h"
 #include "services/ads/AdsController.h"
@@ -42,8 +44,10 @@ TEST(BannerScreenshot, TheGarageShowsTheSmallBannerAndAPopupItsMediumRectangle) 
     ASSERT_NE(sdk::ads::BannerOverlay::instance(), nullptr);
     EXPECT_EQ(sdk::ads::BannerOverlay::instance()->shownCount(), 1);
     // The strip's frame along the bottom edge, its light inside just above.
-    EXPECT_TRUE(AdYellow(Mean(*garage, 0.3f, 0.995f, 0.7f, 1.0f)));
-    EXPECT_TRUE(AdCard(Mean(*garage, 0.3f, 0.93f, 0.4f, 0.96f)));
+    EXPECT_TRUE(AdYellow(Mean(*garage, 0.42f, 0.995f, 0.58f, 1.0f)));
+    EXPECT_TRUE(AdCard(Mean(*garage, 0.385f, 0.94f, 0.4f, 0.97f)));
+    ASSERT_TRUE(pupGarage::instance());
+    EXPECT_EQ(gamerun::ControlsUnderBanners(*pupGarage::instance()->btnRace.get()), std::vector<std::string>{});
 
     UIManager::Instance()->ShowSetting(true);
     auto* ads = Pelko::AdsController::instance();
@@ -53,6 +57,9 @@ TEST(BannerScreenshot, TheGarageShowsTheSmallBannerAndAPopupItsMediumRectangle) 
     ASSERT_TRUE(popup.has_value());
     if (out) Screenshot::WriteLastFrame(fs::path(out) / "popup_mrec.png");
     EXPECT_EQ(sdk::ads::BannerOverlay::instance()->shownCount(), 2);
+    auto* settings = FindObjectOfType<pupSetting>();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(gamerun::ControlsUnderBanners(*settings->gameObject()), std::vector<std::string>{});
     ads->HideMrec(Pelko::MrecName::Mrec_Default);
     gamerun::Step(*platform, 0.5f);
     EXPECT_EQ(sdk::ads::BannerOverlay::instance()->shownCount(), 1);

@@ -10,14 +10,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/InputInjector.h"
 #include "engine/io/Application.h"
+#include "engine/io/Device.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Screenshot.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "foundation/data/FileDataHelper.h"
 #include "foundation/data/GameData.h"
 #include "foundation/ui/UIManager.h"
 #include "scenes/SceneRegistry.h"
 #include "screens/PupGacha.h"
 #include "sdk/ads/AdNetwork.h"
+#include "sdk/ads/BannerView.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace gamerun {
@@ -155,6 +160,25 @@ inline bool RunToGarage(engine::Platform& platform, float settle, float after) {
 // The stand-in ad panels' colours: the yellow frame and the pale card.
 inline bool AdYellow(engine::Color c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.35f; }
 inline bool AdCard(engine::Color c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.75f; }
+
+// The shown pressable controls under `root` that a shown stand-in banner covers, by name.
+inline std::vector<std::string> ControlsUnderBanners(const engine::GameObject& root) {
+    std::vector<std::string> out;
+    const float h = static_cast<float>(engine::Device::screenHeight());
+    for (const auto& v : sdk::ads::BannerView::Live()) {
+        if (!v->loaded() || !v->visible()) continue;
+        // In window pixels with y up, as the screens' rects are.
+        const float x0 = v->pixelX(), x1 = x0 + v->GetWidthInPixels();
+        const float y1 = h - v->pixelY(), y0 = y1 - v->GetHeightInPixels();
+        for (engine::Selectable* s : root.GetComponentsInChildren<engine::Selectable>()) {
+            const engine::RectTransform* rt = engine::RectTransform::Of(s->transform());
+            if (!rt || !s->isActiveAndEnabled()) continue;
+            const engine::Rect r = rt->WorldRect();
+            if (r.x < x1 && r.x + r.width > x0 && r.y < y1 && r.y + r.height > y0) out.push_back(s->gameObject()->name());
+        }
+    }
+    return out;
+}
 
 // Mean colour of a block given in fractions of the frame (x from the left, y from the top).
 inline engine::Color Mean(const engine::PixelImage& img, float x0, float y0, float x1, float y1) {

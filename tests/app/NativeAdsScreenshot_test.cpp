@@ -2,6 +2,7 @@
 // garage with the native banner strip at the bottom, and a full-screen native
 // interstitial's card over it. TURBOLANE_ADS_SCREENSHOTS=DIR writes both frames there.
 #include "engine/core/Time.h"
+#include "garage/pupGarage.h"
 #include "sdk/ServicesSettings.h"
 #include "sdk/ads/BannerOverlay.h"
 #include "sdk/ads/NativeAdCard.h"
@@ -48,8 +49,10 @@ TEST(NativeAdsScreenshot, TheGarageShowsTheNativeStripAndAnInterstitialTheNative
     ASSERT_TRUE(strip);
     EXPECT_EQ(strip->unitId(), "turbolane-native-banner-0");
     EXPECT_EQ(sdk::ads::BannerOverlay::instance()->shownCount(), 1);
-    EXPECT_TRUE(AdYellow(Mean(*garage, 0.3f, 0.995f, 0.7f, 1.0f)));
-    EXPECT_TRUE(AdCard(Mean(*garage, 0.3f, 0.93f, 0.4f, 0.96f)));
+    EXPECT_TRUE(AdYellow(Mean(*garage, 0.42f, 0.995f, 0.58f, 1.0f)));
+    EXPECT_TRUE(AdCard(Mean(*garage, 0.385f, 0.94f, 0.4f, 0.97f)));
+    ASSERT_TRUE(pupGarage::instance());
+    EXPECT_EQ(gamerun::ControlsUnderBanners(*pupGarage::instance()->btnRace.get()), std::vector<std::string>{});
 
     auto* ads = Pelko::AdsController::instance();
     ASSERT_TRUE(ads->AdmobInterReady(Pelko::InterName::Inter_Default));

@@ -167,6 +167,9 @@ TEST_F(AdsBanners, PlacementFollowsTheAnchorAndTheScreenSize) {
 }
 
 TEST_F(AdsBanners, AWindowReportingNoSizeLeavesTheMrecPlacedForTheLastSizeUntilTheNextShow) {
+    nlohmann::json doc = Units(Fill());
+    doc["ads"]["deviceScale"] = 1;
+    sdk::ServicesSettings::SetDocumentForTests(doc);
     hub->LoadMrec(MrecName::Mrec_End_Level);  // placed bottom left at 1280x720, 1 px per dp
     Frames(3);
     sdk::ads::BannerView& view = *Slot().mrecBanner;
@@ -186,6 +189,18 @@ TEST_F(AdsBanners, AWindowReportingNoSizeLeavesTheMrecPlacedForTheLastSizeUntilT
     hub->ShowMrec(MrecName::Mrec_End_Level, true);
     EXPECT_FLOAT_EQ(view.pixelX(), 250);
     EXPECT_FLOAT_EQ(view.pixelY(), 175);
+}
+
+TEST_F(AdsBanners, WithoutASetScaleABannerKeepsItsSizeBesideTheScreensAtEveryWindowSize) {
+    // The screens scale by the smaller of width / 1920 and height / 1080.
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{800, 600}, std::pair{2560, 1080}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::Device::SetScreenSize(w, h);
+        float ui = std::min(w / 1920.0f, h / 1080.0f);
+        auto view = sdk::ads::BannerView::Create("p", sdk::ads::AdSize::MediumRectangle(), sdk::ads::AdPosition::Center);
+        EXPECT_FLOAT_EQ(view->GetHeightInPixels() / ui, 375);
+        EXPECT_FLOAT_EQ(sdk::ads::MobileAds::GetDeviceSafeWidth() * sdk::ads::MobileAds::GetDeviceScale(), w);
+    }
 }
 
 TEST_F(AdsBanners, TheSmallBannerLoadsHiddenAndShowsFromTheGarageOn) {
