@@ -103,6 +103,28 @@ TEST_F(TutorialLesson, AnEntryOutsideTheGateIsConsumedWithoutALesson) {
     }
 }
 
+// The gate's exact bounds, for each lesson a trigger can ask for; the live entries above
+// cannot hold a car at exactly 15 m/s.
+TEST(TutorialTriggerGate, OpensOnlyStrictlyInsideItsBounds) {
+    struct Case {
+        TutorialID id;
+        float d, speed;
+        bool boosting, wants;
+    };
+    const Case cases[] = {
+        {TutorialID::DestroyBot, 2.0f, 25, false, false},   {TutorialID::DestroyBot, 2.01f, 25, false, true},
+        {TutorialID::DestroyBot, 5.49f, 25, false, true},   {TutorialID::DestroyBot, 5.5f, 25, false, false},
+        {TutorialID::DestroyBot, 3.0f, 15.0f, false, false}, {TutorialID::DestroyBot, 3.0f, 15.01f, false, true},
+        {TutorialID::DestroyBot, 3.0f, 25, true, true},     {TutorialID::UseNitro, 9.0f, 0, false, true},
+        {TutorialID::UseNitro, 0.0f, 30, true, false},      {TutorialID::PlayerDead, 2.99f, 0, false, true},
+        {TutorialID::PlayerDead, 3.0f, 0, false, false},    {TutorialID::PlayerDead, 1.0f, 0, true, false},
+        {TutorialID::ClaimSpoiler, 3.0f, 25, false, false}, {TutorialID::None, 3.0f, 25, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TutorialTrigger::WantsLesson(c.id, c.d, c.speed, c.boosting), c.wants)
+            << ToString(c.id) << " at " << c.d << " m, " << c.speed << " m/s" << (c.boosting ? ", boosting" : "");
+}
+
 TEST_F(TutorialLesson, AnEntryWhileALessonRunsLeavesTheTriggerArmed) {
     ASSERT_NO_FATAL_FAILURE(StartLesson());
     TutorialTrigger* trigger = LessonCar(3.0f);
