@@ -1,5 +1,5 @@
-// Esc as a desktop player uses it: it leaves an open shop in the garage, pauses a live race
-// and, on the pause screen, goes back to the race.
+// Esc as a desktop player uses it: it leaves an open shop in the garage, closes a popup over
+// the garage, pauses a live race and, on the pause screen, goes back to the race.
 #include "engine/input/InputInjector.h"
 #include "foundation/app/GameManager.h"
 #include "foundation/ui/UIManager.h"
@@ -7,6 +7,7 @@
 #include "garage/pupGarage.h"
 #include "race/core/SelectControl.h"
 #include "race/core/UIIngameController.h"
+#include "screens/pupRate.h"
 #include "tests/app/GameRun.h"
 
 using namespace engine;
@@ -20,7 +21,7 @@ void TapEscape(Platform& platform) {
     platform.Run(2);
 }
 
-TEST(BackKey, LeavesAShopPausesARaceAndResumesIt) {
+TEST(BackKey, LeavesAShopClosesAPopupPausesARaceAndResumesIt) {
     gamerun::DataDir dir("back-key");
     gamerun::SaveReturningPlayer(dir.path);
     Engine engine;
@@ -36,6 +37,14 @@ TEST(BackKey, LeavesAShopPausesARaceAndResumesIt) {
     TapEscape(*platform);
     platform->Run(-1, 1.0f);
     EXPECT_FALSE(garage->currentShop) << "Esc left the shop";
+    EXPECT_EQ(ui->lastStateActive, UIGameState::Garage);
+
+    ui->ShowRate(nullptr);
+    platform->Run(-1, 1.0f);
+    ASSERT_TRUE(ui->_pupRate->isShow);
+    TapEscape(*platform);
+    platform->Run(-1, 1.0f);
+    EXPECT_FALSE(ui->_pupRate->isShow) << "Esc closed the popup";
     EXPECT_EQ(ui->lastStateActive, UIGameState::Garage);
 
     GameManager::Instance()->OnRace();
