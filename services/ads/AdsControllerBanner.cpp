@@ -133,7 +133,8 @@ void AdsController::OnSmallBannerLoaded(uint64_t request, std::optional<sdk::ads
     FirebaseLogger::BannerReady(small_banner);
     Debug("Admob " + small_banner + " load success");
     if (bannerSmall) {
-        if (collapseBanner || showSmallBanner) bannerSmall->Show();
+        // The switches hold at the moment the banner would appear, not only when it was asked for.
+        if ((collapseBanner || showSmallBanner) && !DisabledAds() && UseAdmobBanner()) bannerSmall->Show();
         else bannerSmall->Hide();
     }
     smallBannerLoading = false;

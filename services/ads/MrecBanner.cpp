@@ -109,7 +109,8 @@ void MrecBanner::OnLoaded(uint64_t request, std::optional<sdk::ads::AdError> err
     isDisplayed = false;
     isAvailable = true;
     if (mrecBanner) {
-        if (showMrec) {
+        // The switches hold at the moment the banner would appear, not only when it was asked for.
+        if (showMrec && !h->DisabledAds() && h->UseAdmobMrec()) {
             isDisplayed = true;
             SetBannerPos(mrecBanner.get(), mrec_pos, mrec_offset);  // in case the window had no size before
             mrecBanner->Show();

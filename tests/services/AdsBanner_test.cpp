@@ -72,6 +72,37 @@ TEST_F(AdsBanners, APopupShowsItsMrecWhenItsShowCompletesAndHidesItWhenItsHideSt
     EXPECT_TRUE(popup->gameObject()->activeSelf());
 }
 
+TEST_F(AdsBanners, MrecsSwitchedOffStillLoadButAShowHidesThem) {
+    for (bool remoteOff : {false, true}) {  // UseAdmobMrec off, then every ad off (ShowInter false)
+        SCOPED_TRACE(remoteOff ? "ShowInter off" : "UseAdmobMrec off");
+        data->_gameConfig.UseAdmobMrec = data->_gameConfig.ShowInter = true;
+        Slot().ForceLoadOnCall = true;
+        hub->LoadMrec(MrecName::Mrec_End_Level);
+        hub->ShowMrec(MrecName::Mrec_End_Level, true);
+        Frames(3);
+        ASSERT_TRUE(Slot().mrecBanner->visible());
+        if (remoteOff) data->_gameConfig.ShowInter = false;
+        else data->_gameConfig.UseAdmobMrec = false;
+        hub->ShowMrec(MrecName::Mrec_End_Level, true);
+        EXPECT_FALSE(Slot().mrecBanner->visible());
+        if (!remoteOff) {
+            int loads = AdNetwork::LoadCount("m0");
+            hub->LoadMrec(MrecName::Mrec_End_Level);  // the switch gates showing, not loading
+            Frames(3);
+            EXPECT_EQ(AdNetwork::LoadCount("m0"), loads + 1);
+            EXPECT_FALSE(Slot().mrecBanner->visible());  // loaded while its popup is still open
+        }
+    }
+    // The small strip asked for and switched off remotely before it loaded stays hidden.
+    data->_gameConfig.ShowInter = true;
+    hub->LoadSmallBanner(true);
+    hub->ShowSmallBanner();
+    data->_gameConfig.ShowInter = false;
+    Frames(3);
+    ASSERT_TRUE(hub->bannerSmall->loaded());
+    EXPECT_FALSE(hub->bannerSmall->visible());
+}
+
 TEST_F(AdsBanners, ASlotTheListLacksDoesNothing) {
     hub->ShowMrec(MrecName::Mrec_Spin, true);
     hub->HideMrec(MrecName::Mrec_Spin);
