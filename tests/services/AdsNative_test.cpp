@@ -4,6 +4,10 @@
 #include "tests/services/AdsFixture.h"
 
 #include "engine/io/Device.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "foundation/app/GameManager.h"
 #include "sdk/ads/BannerOverlay.h"
 #include "sdk/ads/NativeAdCard.h"
@@ -15,6 +19,7 @@
 #include "services/ads/AdmobNativeUI.h"
 #include "services/ads/NativeAdFullScreen.h"
 
+#include <cmath>
 #include <thread>
 
 using namespace adstest;
@@ -332,6 +337,88 @@ TEST_F(AdsNative, EventsOfAReplacedNativeAdChangeNothingButTheEndOfItsShow) {
     FromPluginThread(shown->AdCloseProxy, "onAdClosed", {});  // a second close of the old ad
     Frames(2);
     EXPECT_EQ(done, 1);
+}
+
+} // namespace
+
+namespace {
+
+template <class T>
+T* Child(const char* name, engine::Transform* parent) {
+    return engine::GameObject::CreateWith<engine::RectTransform>(name, parent)->AddComponent<T>();
+}
+
+TEST_F(AdsNative, ANativeInterstitialPanelCountsItsCloseDownAndGoesOnceWhenClosed) {
+    auto* panel = engine::GameObject::CreateWith<engine::RectTransform>("NativeInter")->AddComponent<Pelko::AdmobNativeUI>();
+    panel->nativeName = Pelko::NativeUIName::Native_Inter;
+    panel->txtClose = Child<engine::Text>("txtClose", panel->transform());
+    panel->btnClose = Child<engine::Button>("btnClose", panel->transform());
+    auto* spinner = engine::GameObject::CreateWith<engine::RectTransform>("Spinner", panel->transform());
+    panel->adLoading = spinner->transform();
+    panel->loadingNativeInter = true;
+    int done = 0;
+    panel->OnInterSuccess = [&] { ++done; };
+
+    panel->StartSequence(panel->ShowCloseButton());
+    struct At {
+        float seconds;  // since the countdown started
+        const char* text;
+        bool usable;
+    };
+    float elapsed = 0;
+    for (At at : {At{0.5f, "5", true}, At{1.5f, "5", false}, At{2.5f, "4", false}, At{5.5f, "1", false},
+                  At{6.5f, "X", true}}) {
+        Seconds(at.seconds - elapsed);
+        elapsed = at.seconds;
+        SCOPED_TRACE(at.seconds);
+        EXPECT_EQ(panel->txtClose->text(), at.text);
+        EXPECT_EQ(panel->btnClose->interactable(), at.usable);
+    }
+    // 100 degrees a second about its own forward axis while the ad loads.
+    EXPECT_NEAR(spinner->transform()->localEulerAngles().z, std::fmod(elapsed * 100, 360.0f), 1.0f);
+    panel->OnNativeLoaded();
+    EXPECT_FALSE(spinner->activeSelf());
+    EXPECT_FALSE(panel->loadingNativeInter);
+
+    engine::Ref<engine::GameObject> object(panel->gameObject());
+    panel->OnNativeClose();
+    EXPECT_EQ(done, 0);  // after the hide
+    Seconds(1.5f);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(object);
+}
+
+TEST_F(AdsNative, ANativeBannerPanelShowsWhenLoadedAndOutlinesItsHeadlineWhenDebugging) {
+    auto* panel = engine::GameObject::CreateWith<engine::RectTransform>("NativeBanner")->AddComponent<Pelko::AdmobNativeUI>();
+    panel->nativeName = Pelko::NativeUIName::Native_Banner;
+    panel->isDebug = true;
+    panel->adHeadline = Child<engine::Text>("Headline", panel->transform());
+    auto* rect = engine::RectTransform::Of(panel->adHeadline->transform());
+    rect->SetSizeDelta({200, 40});
+    rect->SetAnchoredPosition({10, 20});
+    int done = 0;
+    panel->OnInterSuccess = [&] { ++done; };
+    panel->gameObject()->SetActive(false);
+    panel->OnNativeLoaded();
+    EXPECT_TRUE(panel->gameObject()->activeSelf());
+    engine::Transform* box = panel->transform()->Find(panel->colliderName);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->gameObject()->layer(), Pelko::AdmobNativeUI::kUILayer);
+    auto* line = box->gameObject()->GetComponent<engine::LineRenderer>();
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->loop);
+    const std::vector<engine::Vector3> corners = {panel->V3TopLeft, panel->V3TopRight, panel->V3BottomRight,
+                                                  panel->V3BottomLeft};
+    EXPECT_EQ(line->positions(), corners);
+    EXPECT_FLOAT_EQ(panel->V3TopRight.x - panel->V3TopLeft.x, 200);
+    EXPECT_FLOAT_EQ(panel->V3TopLeft.y - panel->V3BottomLeft.y, 40);
+    EXPECT_TRUE(log.Contains("===== "));
+    panel->OnNativeLoaded();  // a second load reuses the outline
+    EXPECT_EQ(panel->transform()->childCount(), 2);
+    panel->OnNativeClose();  // only an interstitial panel closes
+    Seconds(1.5f);
+    EXPECT_TRUE(panel->gameObject()->activeSelf());
+    EXPECT_EQ(done, 0);
 }
 
 } // namespace
