@@ -127,6 +127,11 @@ void RaceLoopAutopilot::Update() {
     };
     switch (stage_) {
     case Stage::ToGarage:
+        // The garage may open the set-up by itself, to show a mode that has just opened.
+        if (ui->lastStateActive == UIGameState::SelectLevel) {
+            next(Stage::ToRace);
+            return;
+        }
         if (ui->lastStateActive != UIGameState::Garage) return;
         if (Press(ui->gameStatesUI[UIGameState::Garage].get())) {
             if (pupGarage* g = pupGarage::instance()) g->OnRaceButton();
@@ -143,7 +148,7 @@ void RaceLoopAutopilot::Update() {
             return;
         }
         if (themes && Press(themes)) {
-            startedLevel_ = dm->_gameData.currentLevel;
+            if (racesDone_ == 0) startedLevel_ = dm->_gameData.currentLevel;
             if (!pilot_) pilot_ = gameObject()->AddComponent<RaceAutopilot>();
             else pilot_->Rearm();
             themes->OnSelectWay(false);
@@ -157,6 +162,15 @@ void RaceLoopAutopilot::Update() {
             if (Press(ui->Settings.get())) ui->Settings->OnContinueGame();
             return;
         }
+        // Next leads to the garage instead when a level opens a mode or a feature; the run
+        // goes on from there as a player would, through the Race button or the set-up it opens.
+        if (afterNext_ && !gm->_isOnRace &&
+            (ui->lastStateActive == UIGameState::Garage || ui->lastStateActive == UIGameState::SelectLevel)) {
+            afterNext_ = false;
+            next(Stage::ToGarage);
+            return;
+        }
+        if (ui->lastStateActive == UIGameState::Ingame) afterNext_ = false;
         pupComplete* complete = ui->lastStateActive == UIGameState::Complete ? ui->Complete.get() : nullptr;
         pupFail* fail = ui->lastStateActive == UIGameState::Lose ? ui->Fail.get() : nullptr;
         if (!Press(complete) && !Press(fail)) return;
@@ -173,6 +187,7 @@ void RaceLoopAutopilot::Update() {
         if (pilot_) pilot_->Rearm();
         if (complete) complete->OnNextClick();
         else fail->OnReplay();
+        afterNext_ = complete != nullptr;
         next(Stage::Racing);
         return;
     }

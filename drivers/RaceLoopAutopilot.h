@@ -48,6 +48,7 @@ private:
     engine::Ref<RaceAutopilot> pilot_;
     int racesDone_ = 0;
     int startedLevel_ = 0;
+    bool afterNext_ = false;  // Next pressed and the next race not yet under way
     engine::Ref<popupBase> seen_;  // the screen waiting to be pressed
     float seenAt_ = 0;             // realtime when it was first seen up
     float stageStarted_ = 0;   // game time when the current stage began

@@ -70,7 +70,7 @@ TEST(CommandLineRace, BootsThroughTheGarageIntoTheRaceAndEndsBackThereWithThePro
 // A click at the middle of a button once it has grown in (the screens pop their buttons in).
 void ClickWhenUp(Platform& platform, Button* button) {
     ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(windowfit::RunUntil(platform, [&] { return windowfit::Landed(button) && button->interactable(); }, 60))
+    ASSERT_TRUE(gamerun::StepUntil(platform, [&] { return windowfit::Landed(button) && button->interactable(); }, 60))
         << button->gameObject()->name() << " never came up";
     const Rect r = RectTransform::Of(button->transform())->WorldRect();
     gamerun::ClickAt(platform, {r.x + 0.5f * r.width, r.y + 0.5f * r.height});
@@ -103,15 +103,17 @@ TEST(CommandLineRace, AnEndlessRunInAWindowEndsOnItsResultScreenAndHomeIsTheGara
 
     // Flat out down one lane until a car ahead ends the run: no free revive in Endless.
     InputInjector::PressKey(KeyCode::W);
-    const bool lost = windowfit::RunUntil(*platform, state(UIGameState::Lose), 300);
+    // Game time in whole frames from here on: a slow machine reaches the same point later in
+    // real time instead of running out of it while the lose screen counts down.
+    const bool lost = gamerun::StepUntil(*platform, state(UIGameState::Lose), 300);
     InputInjector::ReleaseKey(KeyCode::W);
     ASSERT_TRUE(lost) << "the run never crashed; state " << static_cast<int>(ui->lastStateActive);
     // A run's lose screen hands the run in by itself: its result screen, then Home.
-    ASSERT_TRUE(windowfit::RunUntil(*platform, state(UIGameState::Complete), 60))
+    ASSERT_TRUE(gamerun::StepUntil(*platform, state(UIGameState::Complete), 60))
         << "the run's result screen; the lose screen " << (ui->Fail->isShow ? "still up" : "gone");
     ASSERT_NO_FATAL_FAILURE(ClickWhenUp(*platform, ui->Complete->homeBtn.get()));
-    ASSERT_TRUE(windowfit::RunUntil(*platform, state(UIGameState::Garage), 60));
-    ASSERT_TRUE(windowfit::RunUntil(*platform, [&] { return FindObjectOfType<CommandLineRace>() == nullptr; }, 10));
+    ASSERT_TRUE(gamerun::StepUntil(*platform, state(UIGameState::Garage), 60));
+    ASSERT_TRUE(gamerun::StepUntil(*platform, [&] { return FindObjectOfType<CommandLineRace>() == nullptr; }, 10));
     EXPECT_TRUE(log.Contains("[CommandLineRace] Endless level 1 from the garage"));
     EXPECT_TRUE(log.Contains("[CommandLineRace] back in the garage"));
     EXPECT_TRUE(log.Contains("[GameRaceController] OnCompleteEndless"));

@@ -48,6 +48,25 @@ TEST(RaceLoop, TwoMissionRacesFromTheGarageThroughTheirResultsAndBackHomeWithThe
     platform->Shutdown();
 }
 
+// At the level that opens Endless, Next leads to the garage (its rate popup, then the set-up
+// announcing the mode) instead of the next race; the run used to wait there until it counted
+// as stuck after 5 races.
+TEST(RaceLoop, ARunPastAModeUnlockGoesOnFromTheGarage) {
+    gamerun::DataDir dir("loop-unlock");
+    Engine engine;
+    LogCapture log;
+    RaceLoopAutopilot* pilot = RaceLoopAutopilot::Launch(8);
+    auto platform = gamerun::Boot(engine, dir.path, false);
+    platform->Run(-1, 3600);
+
+    ASSERT_TRUE(pilot->finished());
+    EXPECT_TRUE(pilot->succeeded()) << "the run stopped after " << pilot->racesDone() << " races";
+    EXPECT_EQ(pilot->racesDone(), 8);
+    EXPECT_TRUE(log.Contains("[UIManager] ShowRate")) << "the run passed no level that leads to the garage";
+    EXPECT_TRUE(log.Contains("races from level 1, now level"));
+    platform->Shutdown();
+}
+
 // A full disk used to end this run with "saved" and exit 0: only the file's existence was
 // checked. The save's own result decides now.
 TEST(RaceLoop, ARunWhoseSavesAllFailSaysNotSavedAndFails) {
