@@ -39,8 +39,10 @@ Image* Dimmer(Transform* parent) {
 }
 
 // The hand over a tap area the size of a race button, its fingertip at the area's middle.
-// Its animator (real time, the race is frozen) bobs the hand toward the button, or
-// rocks the tilt icon toward the lesson car.
+// Its animator (real time, the race is frozen) taps the button, lifting the hand and
+// bringing the fingertip back to the middle, so a button near the window's bottom edge
+// keeps the whole hand inside at every point of the tap; or it rocks the tilt icon toward
+// the lesson car.
 Button* Hand(Transform* parent, Transform* tiltIcon) {
     Image* area = UiFactory::MakePanel("HandFocus", parent, Color(1, 1, 1, 0.0f), {220, 180});
     auto* button = area->gameObject()->AddComponent<Button>();
@@ -51,7 +53,7 @@ Button* Hand(Transform* parent, Transform* tiltIcon) {
     Ref<Transform> handRef(hand->transform());
     anim->AddState("point", [handRef](Animator&, float t) {
         float bob = 0.5f - 0.5f * std::cos(t * kTwoPi / 0.8f);
-        if (Transform* h = handRef.get()) h->SetLocalPosition(Vector3(30, -60 - 25 * bob, 0));
+        if (Transform* h = handRef.get()) h->SetLocalPosition(Vector3(30, -35 - 25 * bob, 0));
     });
     Ref<Transform> iconRef(tiltIcon);
     auto rock = [iconRef](float sign) {

@@ -28,6 +28,7 @@
 #include "vehicle/physics/VehicleController.h"
 #include "vehicle/physics/InputManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -113,7 +114,13 @@ TEST_P(LevelTwoLesson, TheRaceFreezesWithTheHandOnTheRightAndTheMarkerOnTheCarUn
     EXPECT_NEAR(handAt.x, steer.x, 1.0f) << "over the right steering button";
     EXPECT_NEAR(handAt.y, steer.y, 1.0f);
     EXPECT_TRUE(hand->isActiveAndEnabled());
+    // The hand taps on the unscaled clock: it stays inside at every point of a whole tap.
     for (Image* picture : hand->GetComponentsInChildren<Image>()) ExpectInside(picture, window, "the hand");
+    float lowest = window.y;
+    for (const float end = Time::realtimeSinceStartup() + 0.9f; Time::realtimeSinceStartup() < end; platform->Run(1))
+        for (Image* picture : hand->GetComponentsInChildren<Image>())
+            lowest = std::min(lowest, RectTransform::Of(picture->transform())->WorldRect().y);
+    EXPECT_GE(lowest, -1.0f) << "the hand's lowest point in its tap";
     ExpectInside(overlay->description.get(), window, "the lesson text");
     EXPECT_EQ(overlay->description->text(), "DESTROY THIS CAR BY KICKING ITS HEAD!");
     ExpectInside(overlay->targetAnim.get(), window, "the marker");
