@@ -13,7 +13,7 @@
 #include "foundation/app/QualityManager.h"
 #include "foundation/app/VersionInfo.h"
 #include "foundation/data/DataManager.h"
-#include "foundation/ui/CanvasScale.h"
+#include "engine/ui/CanvasScale.h"
 #include "foundation/ui/UIAnimBase.h"
 #include "foundation/ui/UIButtonAds.h"
 #include "foundation/ui/UILoading.h"

@@ -3,9 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScale.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "sdk/ads/OverlayFit.h"
 
 using namespace engine;
 
@@ -18,7 +18,10 @@ GameObject* MakeRoot(const std::string& name, int sortingOrder) {
     canvas->sortingOrder = sortingOrder;
     auto* scaler = root->AddComponent<CanvasScaler>();
     scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    root->AddComponent<OverlayFit>();
+    // Height on windows from 16:9 to wider, width on narrower ones: the whole reference
+    // rectangle, and every card laid out on it, stays inside the window.
+    scaler->matchWidthOrHeight = 1.0f;
+    root->AddComponent<CanvasScale>();
     return root;
 }
 

@@ -11,7 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "foundation/app/GameManager.h"
 #include "foundation/data/DataManager.h"
-#include "foundation/ui/CanvasScale.h"
+#include "engine/ui/CanvasScale.h"
 #include "foundation/ui/UILoading.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UIScaleAnimBase.h"

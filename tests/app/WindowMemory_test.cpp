@@ -7,8 +7,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstdlib>
-
 using namespace engine;
 
 namespace {
@@ -24,10 +22,7 @@ TEST(WindowMemory, TheNextRunOpensTheWindowAtTheSizeAndPlaceItWasLeftAt) {
     {
         Engine engine;
         Platform platform(engine, options);
-        if (platform.headless()) {
-            if (std::getenv("TURBOLANE_REQUIRE_GL")) FAIL() << "TURBOLANE_REQUIRE_GL is set but no GL window opened";
-            GTEST_SKIP() << "no display with OpenGL 3.3";
-        }
+        if (platform.headless()) return gamerun::SkipWithoutWindow();
         platform.window()->SetSize(900, 500);
         SDL_SetWindowPosition(platform.window()->handle(), 40, 30);
         platform.Run(10);
@@ -56,10 +51,7 @@ TEST(WindowKeys, F11AndAltEnterSwitchFullscreenOnAndOff) {
     options.windowHeight = 600;
     Engine engine;
     Platform platform(engine, options);
-    if (platform.headless()) {
-        if (std::getenv("TURBOLANE_REQUIRE_GL")) FAIL() << "TURBOLANE_REQUIRE_GL is set but no GL window opened";
-        GTEST_SKIP() << "no display with OpenGL 3.3";
-    }
+    if (platform.headless()) return gamerun::SkipWithoutWindow();
     auto press = [&](SDL_Scancode key, Uint16 mod) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;

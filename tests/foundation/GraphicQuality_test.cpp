@@ -5,7 +5,7 @@
 #include "engine/io/Device.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/render/QualitySettings.h"
-#include "foundation/ui/CanvasScale.h"
+#include "engine/ui/CanvasScale.h"
 
 #include <gtest/gtest.h>
 

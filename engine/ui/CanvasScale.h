@@ -6,7 +6,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
-class CanvasScale : public engine::Component {
+namespace engine {
+
+class CanvasScale : public Component {
 public:
     static constexpr float kWideAspect = 1.7777778f;  // 16:9
 
@@ -18,5 +20,7 @@ public:
 private:
     void Apply();
     float sceneMatch_ = 0;
-    engine::Vector2 appliedFor_{-1, -1};
+    Vector2 appliedFor_{-1, -1};
 };
+
+} // namespace engine

@@ -1,7 +1,9 @@
-#include "foundation/ui/CanvasScale.h"
+#include "engine/ui/CanvasScale.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+
+namespace engine {
 
 float CanvasScale::MatchFor(float width, float height, float sceneMatch) {
     if (!(height > 0)) return sceneMatch;
@@ -9,17 +11,19 @@ float CanvasScale::MatchFor(float width, float height, float sceneMatch) {
 }
 
 void CanvasScale::Awake() {
-    if (engine::CanvasScaler* scaler = GetComponent<engine::CanvasScaler>()) sceneMatch_ = scaler->matchWidthOrHeight;
+    if (CanvasScaler* scaler = GetComponent<CanvasScaler>()) sceneMatch_ = scaler->matchWidthOrHeight;
     Apply();
 }
 
 void CanvasScale::LateUpdate() {
-    if (engine::Canvas::ScreenSize() != appliedFor_) Apply();
+    if (Canvas::ScreenSize() != appliedFor_) Apply();
 }
 
 void CanvasScale::Apply() {
-    engine::CanvasScaler* scaler = GetComponent<engine::CanvasScaler>();
+    CanvasScaler* scaler = GetComponent<CanvasScaler>();
     if (!scaler) return;
-    appliedFor_ = engine::Canvas::ScreenSize();
+    appliedFor_ = Canvas::ScreenSize();
     scaler->matchWidthOrHeight = MatchFor(appliedFor_.x, appliedFor_.y, sceneMatch_);
 }
+
+} // namespace engine
